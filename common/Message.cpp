@@ -1,0 +1,347 @@
+// common/Message.cpp: the message layer.
+// State:   Msg (common/Message.h); the text of the last error for the test exit hook.
+// Writes:  standard output (info, warning, plain, raw, debug, progress) and standard error
+//          (error, fatal), flushed after every write; or a monitor frame; or a OneLab report.
+// Errors:  Msg_Fatal always ends the process with 1; Msg_Error does so once exitOnError is set.
+#include "Message.h"
+#include "MessagePassing.h"
+#include "OnelabExchange.h"
+#include "OsServices.h"
+#include "SocketLink.h"
+
+#include <gsl/gsl_errno.h>
+#include <sys/stat.h>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+MsgState Msg = {
+  3,        // verbosity
+  10,       // progressStep
+  0,        // progressThreshold
+  0,        // errorCount
+  0,        // rank
+  1,        // processCount
+  1,        // worldCommunicator
+  0,        // exitOnError
+  nullptr,  // socketClient
+  nullptr,  // onelabClient
+};
+
+enum { FRAME_INFO = 10, FRAME_WARNING = 11, FRAME_ERROR = 12, FRAME_PROGRESS = 13 };
+enum { MSG_TEXT_SIZE = 1024, MSG_RAW_SIZE = 5000 };
+
+static Msg_ExitHookFunction exitHook = nullptr;
+static char lastErrorText[MSG_TEXT_SIZE] = "";
+static int shutdownDone = 0;
+
+const char *const Kw_ColourTerminals[] = {
+  "Eterm", "ansi", "color-xterm", "con132x25", "con132x30", "con132x43", "con132x60",
+  "con80x25", "con80x28", "con80x30", "con80x43", "con80x50", "con80x60", "cons25",
+  "console", "cygwin", "dtterm", "eterm-color", "gnome", "gnome-256color", "konsole",
+  "konsole-256color", "kterm", "linux", "msys", "linux-c", "mach-color", "mlterm", "putty",
+  "rxvt", "rxvt-256color", "rxvt-cygwin", "rxvt-cygwin-native", "rxvt-unicode",
+  "rxvt-unicode-256color", "screen", "screen-256color", "screen-256color-bce", "screen-bce",
+  "screen-w", "screen.linux", "vt100", "xterm", "xterm-16color", "xterm-256color",
+  "xterm-88color", "xterm-color", "xterm-debian", nullptr,
+};
+
+static const char COLOUR_RESET[] = "\33[0m";
+static const char COLOUR_WARNING[] = "\33[35m";
+static const char COLOUR_ERROR[] = "\33[1m\33[31m";
+static const char COLOUR_PLAIN[] = "\33[34m";
+
+int Msg_StreamIsFile(int fd)
+{
+  struct stat st;
+  if(fstat(fd, &st) != 0) return 0;
+  return S_ISREG(st.st_mode) ? 1 : 0;
+}
+
+int Msg_TerminalHasColours()
+{
+  const char *emacs = getenv("EMACS");
+  if(emacs && emacs[0] == 't') return 0;
+  const char *term = getenv("TERM");
+  if(!term) return 0;
+  for(int i = 0; Kw_ColourTerminals[i]; i++)
+    if(!strcmp(term, Kw_ColourTerminals[i])) return 1;
+  return 0;
+}
+
+// The escape to write before a coloured console text, "" when the stream takes none.
+static const char *colourOf(FILE *stream, const char *colour)
+{
+  if(Msg_StreamIsFile(fileno(stream)) || !Msg_TerminalHasColours()) return "";
+  return colour;
+}
+
+static int droppedByProcessGate() { return Msg.rank != 0 && Msg.worldCommunicator; }
+
+// Sends the text to a connected monitor or remote OneLab client; 1 when one took it.
+static int sendToFrontEnd(int frameType, const char *text)
+{
+  if(Msg.socketClient) {
+    Msg.socketClient->sendFrame(frameType, text, (int)strlen(text));
+    return 1;
+  }
+  if(Msg.onelabClient && Msg_OnelabIsRemote()) {
+    Msg_OnelabReport(frameType == FRAME_ERROR ? 2 : frameType == FRAME_WARNING ? 1 : 0, text);
+    return 1;
+  }
+  return 0;
+}
+
+static void reportError(const char *level, const char *text)
+{
+  Msg.errorCount++;
+  snprintf(lastErrorText, sizeof(lastErrorText), "%s", text);
+  if(sendToFrontEnd(FRAME_ERROR, text)) return;
+  const char *colour = colourOf(stderr, COLOUR_ERROR);
+  const char *reset = colour[0] ? COLOUR_RESET : "";
+  if(Msg.processCount > 1)
+    fprintf(stderr, "%s%s : [On processor %d] %s%s\n", colour, level, Msg.rank, text, reset);
+  else
+    fprintf(stderr, "%s%s : %s%s\n", colour, level, text, reset);
+  fflush(stderr);
+}
+
+void Msg_Fatal(const char *format, ...)
+{
+  char text[MSG_TEXT_SIZE];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof(text), format, args);
+  va_end(args);
+  reportError("Fatal  ", text);
+  Msg_Exit(1);
+}
+
+void Msg_Error(const char *format, ...)
+{
+  char text[MSG_TEXT_SIZE];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof(text), format, args);
+  va_end(args);
+  reportError("Error  ", text);
+  if(Msg.exitOnError) Msg_Exit(1);
+}
+
+void Msg_Warning(const char *format, ...)
+{
+  if(Msg.verbosity < 1 || droppedByProcessGate()) return;
+  char text[MSG_TEXT_SIZE];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof(text), format, args);
+  va_end(args);
+  if(sendToFrontEnd(FRAME_WARNING, text)) return;
+  const char *colour = colourOf(stdout, COLOUR_WARNING);
+  const char *reset = colour[0] ? COLOUR_RESET : "";
+  if(!Msg.worldCommunicator)
+    fprintf(stdout, "%sWarning : %s%s (on CPU %d)\n", colour, text, reset, Msg.rank);
+  else
+    fprintf(stdout, "%sWarning : %s%s\n", colour, text, reset);
+  fflush(stdout);
+}
+
+static void infoText(int level, const char *text)
+{
+  if(Msg.verbosity < level || droppedByProcessGate()) return;
+  if(sendToFrontEnd(FRAME_INFO, text)) return;
+  if(!Msg.worldCommunicator)
+    fprintf(stdout, "Info    : %s (only on CPU %d)\n", text, Msg.rank);
+  else
+    fprintf(stdout, "Info    : %s\n", text);
+  fflush(stdout);
+}
+
+void Msg_InfoLevel(int level, const char *format, ...)
+{
+  if(Msg.verbosity < level || droppedByProcessGate()) return;
+  char text[MSG_TEXT_SIZE];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof(text), format, args);
+  va_end(args);
+  infoText(level, text);
+}
+
+void Msg_Info(const char *format, ...)
+{
+  if(Msg.verbosity < 2 || droppedByProcessGate()) return;
+  char text[MSG_TEXT_SIZE];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof(text), format, args);
+  va_end(args);
+  infoText(2, text);
+}
+
+static void plainText(int level, const char *text)
+{
+  if(Msg.verbosity < level || droppedByProcessGate()) return;
+  if(sendToFrontEnd(FRAME_INFO, text)) return;
+  const char *colour = level == 1 ? colourOf(stdout, COLOUR_PLAIN) : "";
+  const char *reset = colour[0] ? COLOUR_RESET : "";
+  if(!Msg.worldCommunicator)
+    fprintf(stdout, "%s%s%s (only on CPU %d)\n", colour, text, reset, Msg.rank);
+  else
+    fprintf(stdout, "%s%s%s\n", colour, text, reset);
+  fflush(stdout);
+}
+
+void Msg_PlainLevel(int level, const char *format, ...)
+{
+  if(Msg.verbosity < level || droppedByProcessGate()) return;
+  char text[MSG_TEXT_SIZE];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof(text), format, args);
+  va_end(args);
+  plainText(level, text);
+}
+
+void Msg_Plain(const char *format, ...)
+{
+  if(Msg.verbosity < 1 || droppedByProcessGate()) return;
+  char text[MSG_TEXT_SIZE];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof(text), format, args);
+  va_end(args);
+  plainText(1, text);
+}
+
+void Msg_Raw(const char *format, ...)
+{
+  if(droppedByProcessGate()) return;
+  char text[MSG_RAW_SIZE];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof(text), format, args);
+  va_end(args);
+  if(sendToFrontEnd(FRAME_INFO, text)) return;
+  fputs(text, stdout);
+  fflush(stdout);
+}
+
+void Msg_Debug(const char *format, ...)
+{
+  if(Msg.verbosity < 99) return;
+  char text[MSG_TEXT_SIZE];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof(text), format, args);
+  va_end(args);
+  if(sendToFrontEnd(FRAME_INFO, text)) return;
+  if(Msg.processCount > 1)
+    fprintf(stdout, "Debug   : [On processor %d] %s\n", Msg.rank, text);
+  else
+    fprintf(stdout, "Debug   : %s\n", text);
+  fflush(stdout);
+}
+
+void Msg_Cpu(const char *format, ...)
+{
+  if(Msg.verbosity < 2 || droppedByProcessGate()) return;
+  char text[MSG_TEXT_SIZE];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof(text), format, args);
+  va_end(args);
+  double cpu = 0.;
+  long memory = 0;
+  Os_CpuAndMemory(&cpu, &memory);
+  // The figures are appended within the buffer: a text that fills it loses its tail.
+  size_t used = strlen(text);
+  if(used && used < sizeof(text) - 1) text[used++] = ' ', text[used] = '\0';
+  if(memory)
+    snprintf(text + used, sizeof(text) - used, "(CPU = %gs, Mem = %ldMb)", cpu, memory / 1048576L);
+  else
+    snprintf(text + used, sizeof(text) - used, "(CPU = %gs)", cpu);
+  infoText(2, text);
+}
+
+void Msg_ResetProgressMeter() { Msg.progressThreshold = 0; }
+
+void Msg_Progress(int current, int total, const char *format, ...)
+{
+  if(Msg.verbosity < 2 || droppedByProcessGate()) return;
+  char text[MSG_TEXT_SIZE];
+  if(total <= 0) {
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    if(!Msg.socketClient && Msg.onelabClient && Msg_OnelabIsRemote())
+      Msg_OnelabProgress(current, total, text);
+    return;
+  }
+  double percent = current * 100. / total;
+  if(!(percent >= Msg.progressThreshold || current >= total)) return;
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof(text), format, args);
+  va_end(args);
+  char line[MSG_TEXT_SIZE + 16];
+  snprintf(line, sizeof(line), "%3d%%    : %s", Msg.progressThreshold, text);
+  if(Msg.socketClient)
+    Msg.socketClient->sendFrame(FRAME_PROGRESS, line, (int)strlen(line));
+  else if(Msg.onelabClient && Msg_OnelabIsRemote())
+    Msg_OnelabProgress(current >= total ? 0 : current, total, text);
+  else if(!Msg_StreamIsFile(fileno(stdout))) {
+    fprintf(stdout, "%s                                          \r", current < total ? line : "");
+    fflush(stdout);
+  }
+  int step = Msg.progressStep < 1 ? 1 : Msg.progressStep;
+  while(percent > Msg.progressThreshold) Msg.progressThreshold += step;
+}
+
+void Msg_ReportErrorCount(const char *label)
+{
+  if(Msg.errorCount && Msg.rank == 0 && Msg.verbosity >= 1)
+    Msg_Error("%s encountered %d error%s - check the log for details", label, Msg.errorCount,
+              Msg.errorCount >= 2 ? "s" : "");
+}
+
+void Msg_GslErrorHook(const char *reason, const char *file, int line, int gslErrno)
+{
+  Msg_Error("GSL: %s (%s, line %d)", reason, file, line);
+}
+
+void Msg_Init(int *argc, char ***argv)
+{
+  Msg.errorCount = 0;
+  Mpi_Init(argc, argv);
+  Mpi_RankAndSize(&Msg.rank, &Msg.processCount);
+  gsl_set_error_handler(&Msg_GslErrorHook);
+}
+
+void Msg_Shutdown()
+{
+  // Once only: a fatal error raised while shutting down must not finalise twice.
+  if(shutdownDone) return;
+  shutdownDone = 1;
+  Mpi_Finalize();
+  Msg_CloseSocketClient();
+  Msg_DeclareOnelabCommands();
+}
+
+void Msg_Exit(int status)
+{
+  if(exitHook) exitHook(status, lastErrorText);
+  Msg_Shutdown();
+  fflush(stdout);
+  fflush(stderr);
+  exit(status);
+}
+
+void Msg_SyncCommunicator()
+{
+  if(Msg.worldCommunicator) Mpi_Barrier();
+}
+
+void Msg_SetExitHook(Msg_ExitHookFunction hook) { exitHook = hook; }

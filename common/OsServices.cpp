@@ -1,0 +1,87 @@
+// common/OsServices.cpp: process times, the resource hook and running outside commands.
+// Errors: Os_RunCommand reports a command that cannot start, exits non-zero or is killed by a
+//         signal as a warning; the run goes on.
+#include "OsServices.h"
+#include "Message.h"
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+void Os_CpuAndMemory(double *cpu, long *memory)
+{
+  struct rusage usage;
+  if(getrusage(RUSAGE_SELF, &usage) != 0) return;
+  *cpu = usage.ru_utime.tv_sec + 1e-6 * usage.ru_utime.tv_usec;
+  *memory = usage.ru_maxrss * 1024L;  // Linux reports kilobytes
+}
+
+void Os_CheckLimits() {}
+
+// Splits a command line into words: blanks separate, double quotes group (and are dropped).
+static std::vector<std::string> splitWords(const char *command)
+{
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false, quoted = false;
+  for(const char *c = command; *c; c++) {
+    if(*c == '"') {
+      quoted = !quoted;
+      inWord = true;
+    }
+    else if(!quoted && (*c == ' ' || *c == '\t' || *c == '\n' || *c == '\r')) {
+      if(inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+    }
+    else {
+      word += *c;
+      inWord = true;
+    }
+  }
+  if(inWord) words.push_back(word);
+  return words;
+}
+
+int Os_RunCommand(const char *command)
+{
+  Msg_Info("Calling '%s'", command);
+  std::vector<std::string> words = splitWords(command);
+  if(words.empty()) {
+    Msg_Warning("Empty command: nothing to run");
+    return 0;
+  }
+  std::vector<char *> argv;
+  for(std::string &w : words) argv.push_back(&w[0]);
+  argv.push_back(nullptr);
+
+  fflush(stdout);
+  fflush(stderr);
+  pid_t pid;
+  int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+  if(rc != 0) {
+    Msg_Warning("Could not start command '%s' (%s)", command, strerror(rc));
+    return 0;
+  }
+  int status = 0;
+  while(waitpid(pid, &status, 0) < 0) {
+    if(errno != EINTR) {
+      Msg_Warning("Lost track of command '%s' (%s)", command, strerror(errno));
+      return 0;
+    }
+  }
+  if(WIFEXITED(status) && WEXITSTATUS(status) == 127)
+    Msg_Warning("Command '%s' could not be run (exit status 127)", command);
+  else if(WIFEXITED(status) && WEXITSTATUS(status) != 0)
+    Msg_Warning("Command '%s' exited with status %d", command, WEXITSTATUS(status));
+  else if(WIFSIGNALED(status))
+    Msg_Warning("Command '%s' was ended by signal %d", command, WTERMSIG(status));
+  return 0;
+}

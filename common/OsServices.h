@@ -1,0 +1,14 @@
+// common/OsServices.h: the platform services of the solver (POSIX).
+#ifndef KESTRUM_OSSERVICES_H
+#define KESTRUM_OSSERVICES_H
+
+// Os_CpuAndMemory: user-mode CPU seconds of this process and its peak resident set size in
+// bytes; a failed query leaves the values as the caller set them.
+void Os_CpuAndMemory(double *cpu, long *memory);
+// Os_CheckLimits: the resource hook called once at start-up; nothing to do here.
+void Os_CheckLimits();
+// Os_RunCommand: runs a command (words split at blanks, double quotes group; no shell) and
+// waits for it. Returns 0; a command that cannot start or ends badly is a warning.
+int Os_RunCommand(const char *command);
+
+#endif

@@ -1,0 +1,33 @@
+// common/SanitizerOptions.h: defaults of the sanitizer build (AddressSanitizer, LeakSanitizer,
+// UndefinedBehaviorSanitizer), compiled into each program's main file so that every run of a
+// sanitized program, by hand or under CTest, stops at the first report.
+// Leaks are suppressed only inside the message-passing and mesher libraries; ours still fail.
+#ifndef KESTRUM_SANITIZEROPTIONS_H
+#define KESTRUM_SANITIZEROPTIONS_H
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char *__asan_default_options()
+{
+  // Full stacks on allocation, so the suppressions below match frames of those libraries;
+  // a failed huge allocation returns null, so our out-of-memory message is what ends the run.
+  return "halt_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0:allocator_may_return_null=1";
+}
+
+extern "C" const char *__ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
+
+extern "C" const char *__lsan_default_options() { return "print_suppressions=0"; }
+
+extern "C" const char *__lsan_default_suppressions()
+{
+  return "leak:libmpi.so\n"
+         "leak:libopen-pal.so\n"
+         "leak:libopen-rte.so\n"
+         "leak:libpmix.so\n"
+         "leak:libhwloc.so\n"
+         "leak:libevent\n"
+         "leak:mca_\n"
+         "leak:libgmsh.so\n";
+}
+#endif
+
+#endif

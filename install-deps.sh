@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and testing need; does nothing when all are there.
+# Runs as root without prompts (apt-get update once, then --no-install-recommends).
+set -euo pipefail
+
+PACKAGES=(
+  petsc-dev libpetsc-complex-dev slepc-dev libslepc-real-dev libslepc-complex-dev
+  libmumps-dev libmetis-dev libarpack2-dev libopenblas-dev liblapack-dev libgsl-dev
+  libgmsh-dev gmsh flex bison cmake ninja-build g++ pkg-config libgtest-dev googletest
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing missing packages: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,104 @@
+// language/ProblemChoice.cpp: the interactive checker and the choice of the resolution and
+// post-operations to run.
+// Reads:  Problem_S.Resolution and Problem_S.PostOperation (row names); standard input.
+// Writes: the caller's name slots with the rows' own name strings.
+// Errors: Msg_Error "Unknown Resolution" / "Unknown PostOperation"; an empty list is a warning.
+#include "ProblemChoice.h"
+#include "ProblemStructure.h"
+#include "common/Message.h"
+#include "common/OnelabExchange.h"
+#include "common/SocketLink.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+// Reads one console line (at most 127 characters) and gives its leading integer; 0 for a line
+// that starts with no number, -1 at the end of the input (which is never a valid choice).
+static int readConsoleChoice()
+{
+  char line[128];
+  if(!fgets(line, sizeof(line), stdin)) return -1;
+  return atoi(line);
+}
+
+int Problem_PrintSection(int section)
+{
+  // The section printers belong to the problem language; an empty problem prints nothing.
+  if(section < 0 || section > 10) return 1;
+  return 0;
+}
+
+void Problem_InteractiveCheck()
+{
+  for(;;) {
+    Msg_Info("Checking");
+    Msg_Raw("(1) Constants        (2) Groups          (3) Functions\n");
+    Msg_Raw("(4) Constraints      (5) Jacobians       (6) Integrations\n");
+    Msg_Raw("(7) FunctionSpaces   (8) Formulations    (9) Resolution\n");
+    Msg_Raw("(10) PostProcessings (11) PostOperations (other) Quit\n");
+    Msg_Raw("Choice: ");
+    int choice = readConsoleChoice();
+    if(choice < 1 || Problem_PrintSection(choice - 1)) break;
+  }
+  Msg_Raw("E n d C h e c k i n g\n");
+}
+
+// One list of named rows (each row begins with its name pointer).
+struct ChoiceKind {
+  GrowList *list;
+  const char *none;       // warning for an empty list
+  const char *available;  // listing title
+  const char *unknown;    // error for an invalid choice
+  int optionIndex;        // option-text index for a monitor
+};
+
+static const char *rowName(GrowList *list, int i)
+{
+  return *(char **)List_ElementPtr(list, i);
+}
+
+// Lists and chooses; gives the chosen row number from 1, or 0 when nothing was chosen.
+static int chooseRow(const ChoiceKind &kind, int choose, int number)
+{
+  int quiet = choose && (Msg.socketClient || Msg.onelabClient);
+  int count = List_Count(kind.list);
+  if(!count) {
+    Msg_Warning("%s", kind.none);
+    return 0;
+  }
+  int k;
+  if(number < 0)
+    k = -number;
+  else {
+    if(!quiet) Msg_Info("%s", kind.available);
+    for(int i = 0; i < count; i++) {
+      if(!quiet) Msg_Raw("(%d) %s\n", i + 1, rowName(kind.list, i));
+      if(Msg.socketClient) Msg_SendOptionText(kind.optionIndex, rowName(kind.list, i));
+    }
+    if(!choose) return 0;
+    Msg_Raw("Choice: ");
+    k = readConsoleChoice();
+  }
+  if(k >= 1 && k <= count) return k;
+  if(choose) Msg_Error("%s", kind.unknown);
+  return 0;
+}
+
+void Problem_ChooseResolution(int choose, int number, char **name)
+{
+  ChoiceKind kind = {Problem_S.Resolution, "No Resolution available", "Available Resolutions",
+                     "Unknown Resolution", 1};
+  int k = chooseRow(kind, choose, number);
+  if(k) *name = (char *)rowName(kind.list, k - 1);
+}
+
+void Problem_ChoosePostOperations(int choose, int number, char **names)
+{
+  ChoiceKind kind = {Problem_S.PostOperation, "No PostOperation available",
+                     "Available PostOperations", "Unknown PostOperation", 2};
+  int k = chooseRow(kind, choose, number);
+  if(k) {
+    names[0] = (char *)rowName(kind.list, k - 1);
+    names[1] = nullptr;
+  }
+}

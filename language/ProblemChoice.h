@@ -1,0 +1,18 @@
+// language/ProblemChoice.h: the interactive checker and the choice of what a run executes.
+#ifndef KESTRUM_PROBLEMCHOICE_H
+#define KESTRUM_PROBLEMCHOICE_H
+
+// Problem_InteractiveCheck: the section menu, read from standard input until a choice that
+// is not a section (or the end of the input).
+void Problem_InteractiveCheck();
+// Problem_PrintSection: prints section 0..10 and gives 0; 1 for any other number.
+int Problem_PrintSection(int section);
+// Problem_ChooseResolution: choose 0 lists the resolutions; choose 1 chooses one: number -k
+// selects the k-th, otherwise the console asks. The slot receives the resolution's own name.
+// Errors: "Unknown Resolution" for an invalid choice (with choose 1).
+void Problem_ChooseResolution(int choose, int number, char **name);
+// Problem_ChoosePostOperations: the same over the post-operations; names receives the chosen
+// names and a null slot (at most nine names). Errors: "Unknown PostOperation".
+void Problem_ChoosePostOperations(int choose, int number, char **names);
+
+#endif
