@@ -32,6 +32,15 @@ MsgState Msg = {
 enum { FRAME_INFO = 10, FRAME_WARNING = 11, FRAME_ERROR = 12, FRAME_PROGRESS = 13 };
 enum { MSG_TEXT_SIZE = 1024, MSG_RAW_SIZE = 5000 };
 
+// Formats the caller's variable arguments into a local character array (cut at its size).
+#define MSG_FORMAT(buffer, format)                      \
+  do {                                                  \
+    va_list args;                                       \
+    va_start(args, format);                             \
+    vsnprintf(buffer, sizeof(buffer), format, args);    \
+    va_end(args);                                       \
+  } while(0)
+
 static Msg_ExitHookFunction exitHook = nullptr;
 static char lastErrorText[MSG_TEXT_SIZE] = "";
 static int shutdownDone = 0;
@@ -110,10 +119,7 @@ static void reportError(const char *level, const char *text)
 void Msg_Fatal(const char *format, ...)
 {
   char text[MSG_TEXT_SIZE];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(text, sizeof(text), format, args);
-  va_end(args);
+  MSG_FORMAT(text, format);
   reportError("Fatal  ", text);
   Msg_Exit(1);
 }
@@ -121,10 +127,7 @@ void Msg_Fatal(const char *format, ...)
 void Msg_Error(const char *format, ...)
 {
   char text[MSG_TEXT_SIZE];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(text, sizeof(text), format, args);
-  va_end(args);
+  MSG_FORMAT(text, format);
   reportError("Error  ", text);
   if(Msg.exitOnError) Msg_Exit(1);
 }
@@ -133,10 +136,7 @@ void Msg_Warning(const char *format, ...)
 {
   if(Msg.verbosity < 1 || droppedByProcessGate()) return;
   char text[MSG_TEXT_SIZE];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(text, sizeof(text), format, args);
-  va_end(args);
+  MSG_FORMAT(text, format);
   if(sendToFrontEnd(FRAME_WARNING, text)) return;
   const char *colour = colourOf(stdout, COLOUR_WARNING);
   const char *reset = colour[0] ? COLOUR_RESET : "";
@@ -162,10 +162,7 @@ void Msg_InfoLevel(int level, const char *format, ...)
 {
   if(Msg.verbosity < level || droppedByProcessGate()) return;
   char text[MSG_TEXT_SIZE];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(text, sizeof(text), format, args);
-  va_end(args);
+  MSG_FORMAT(text, format);
   infoText(level, text);
 }
 
@@ -173,10 +170,7 @@ void Msg_Info(const char *format, ...)
 {
   if(Msg.verbosity < 2 || droppedByProcessGate()) return;
   char text[MSG_TEXT_SIZE];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(text, sizeof(text), format, args);
-  va_end(args);
+  MSG_FORMAT(text, format);
   infoText(2, text);
 }
 
@@ -197,10 +191,7 @@ void Msg_PlainLevel(int level, const char *format, ...)
 {
   if(Msg.verbosity < level || droppedByProcessGate()) return;
   char text[MSG_TEXT_SIZE];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(text, sizeof(text), format, args);
-  va_end(args);
+  MSG_FORMAT(text, format);
   plainText(level, text);
 }
 
@@ -208,10 +199,7 @@ void Msg_Plain(const char *format, ...)
 {
   if(Msg.verbosity < 1 || droppedByProcessGate()) return;
   char text[MSG_TEXT_SIZE];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(text, sizeof(text), format, args);
-  va_end(args);
+  MSG_FORMAT(text, format);
   plainText(1, text);
 }
 
@@ -219,10 +207,7 @@ void Msg_Raw(const char *format, ...)
 {
   if(droppedByProcessGate()) return;
   char text[MSG_RAW_SIZE];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(text, sizeof(text), format, args);
-  va_end(args);
+  MSG_FORMAT(text, format);
   if(sendToFrontEnd(FRAME_INFO, text)) return;
   fputs(text, stdout);
   fflush(stdout);
@@ -232,10 +217,7 @@ void Msg_Debug(const char *format, ...)
 {
   if(Msg.verbosity < 99) return;
   char text[MSG_TEXT_SIZE];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(text, sizeof(text), format, args);
-  va_end(args);
+  MSG_FORMAT(text, format);
   if(sendToFrontEnd(FRAME_INFO, text)) return;
   if(Msg.processCount > 1)
     fprintf(stdout, "Debug   : [On processor %d] %s\n", Msg.rank, text);
@@ -248,10 +230,7 @@ void Msg_Cpu(const char *format, ...)
 {
   if(Msg.verbosity < 2 || droppedByProcessGate()) return;
   char text[MSG_TEXT_SIZE];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(text, sizeof(text), format, args);
-  va_end(args);
+  MSG_FORMAT(text, format);
   double cpu = 0.;
   long memory = 0;
   Os_CpuAndMemory(&cpu, &memory);
@@ -272,20 +251,14 @@ void Msg_Progress(int current, int total, const char *format, ...)
   if(Msg.verbosity < 2 || droppedByProcessGate()) return;
   char text[MSG_TEXT_SIZE];
   if(total <= 0) {
-    va_list args;
-    va_start(args, format);
-    vsnprintf(text, sizeof(text), format, args);
-    va_end(args);
+    MSG_FORMAT(text, format);
     if(!Msg.socketClient && Msg.onelabClient && Msg_OnelabIsRemote())
       Msg_OnelabProgress(current, total, text);
     return;
   }
   double percent = current * 100. / total;
   if(!(percent >= Msg.progressThreshold || current >= total)) return;
-  va_list args;
-  va_start(args, format);
-  vsnprintf(text, sizeof(text), format, args);
-  va_end(args);
+  MSG_FORMAT(text, format);
   char line[MSG_TEXT_SIZE + 16];
   snprintf(line, sizeof(line), "%3d%%    : %s", Msg.progressThreshold, text);
   if(Msg.socketClient)
