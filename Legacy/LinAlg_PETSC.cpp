@@ -1,41 +1,46 @@
-// Legacy/LinAlg_PETSC.cpp: start and stop of PETSc and SLEPc, and the communicator switches.
-// State:  whether the libraries run (set by LinAlg_Initialize, cleared by LinAlg_Finalize).
-// Errors: a failing library start or options file is reported with Msg_Error.
-#include "LinAlg.h"
+// Legacy/LinAlg_PETSC.cpp: start and stop of PETSc and SLEPc, the error check of every PETSc
+// call, the communicator switches and the layer state.
+// State:  whether the libraries run (LinAlg_Initialize sets it, LinAlg_Finalize clears it);
+//         the solver-view viewer; the current system's non-local rows and dummy Dofs.
+// Errors: "PETSc error %d" for any failing call (an unreadable options file too);
+//         "Kestrum runs on one process only (%d started)".
+#include "LinAlg_Private.h"
 #include "common/Message.h"
 
-#include <petscsys.h>
 #include <slepcsys.h>
 #include <cstring>
 
-#if KESTRUM_COMPLEX && !defined(PETSC_USE_COMPLEX)
-#error "complex build compiled against real PETSc headers"
-#endif
-#if !KESTRUM_COMPLEX && defined(PETSC_USE_COMPLEX)
-#error "real build compiled against complex PETSc headers"
-#endif
-
-static int librariesRunning = 0;
+static int librariesRunning = 0;                // written by Initialize / Finalize only
+static PetscViewer stdoutViewer = nullptr;      // self-communicator standard output, from start-up
+static GrowList *currentNonLocal = nullptr;     // written by LinAlg_SetCurrentSystem only
+static const int *currentDummyDofs = nullptr;   // idem
 
 const char *LinAlg_ArithmeticName() { return KESTRUM_COMPLEX ? "Complex" : "Real"; }
 
+int LinAlg_CheckPetscError(int code)
+{
+  if(code) Msg_Error("PETSc error %d", code);
+  return code;
+}
+
 void LinAlg_Initialize(int *argc, char ***argv)
 {
-  // PETSc may install its own signal and error handlers; keep ours for messages.
-  if(PetscInitialize(argc, argv, nullptr, nullptr) != 0) {
-    Msg_Error("Could not initialize PETSc");
-    return;
-  }
-  if(SlepcInitialize(argc, argv, nullptr, nullptr) != 0) {
-    Msg_Error("Could not initialize SLEPc");
-    return;
-  }
+  LINALG_CALL(PetscInitialize(argc, argv, nullptr, nullptr));
+  stdoutViewer = PETSC_VIEWER_STDOUT_SELF;
+  LINALG_CALL(SlepcInitialize(argc, argv, nullptr, nullptr));
   librariesRunning = 1;
+
+  // Every object is sequential: several processes would each solve the whole problem.
+  int size = 1;
+  MPI_Comm_size(PETSC_COMM_WORLD, &size);
+  if(size > 1) {
+    Msg_Error("Kestrum runs on one process only (%d started)", size);
+    return;
+  }
   for(int i = 0; i < *argc - 1; i++) {
-    if(strcmp((*argv)[i], "-solver")) continue;
-    const char *file = (*argv)[i + 1];
-    if(PetscOptionsInsertFile(PETSC_COMM_WORLD, nullptr, file, PETSC_TRUE) != 0)
-      Msg_Error("Could not read solver options file '%s'", file);
+    const char *option = (*argv)[i];
+    if(!option || strcmp(option, "-solver")) continue;
+    LINALG_CALL(PetscOptionsInsertFile(PETSC_COMM_SELF, nullptr, (*argv)[i + 1], PETSC_FALSE));
   }
 }
 
@@ -43,6 +48,7 @@ void LinAlg_Finalize()
 {
   if(!librariesRunning) return;
   librariesRunning = 0;
+  stdoutViewer = nullptr;
   SlepcFinalize();
   PetscFinalize();
 }
@@ -58,3 +64,13 @@ void LinAlg_CommunicatorToWorld()
   Msg_Info("Set communicator to WORLD");
   Msg.worldCommunicator = 1;
 }
+
+void LinAlg_SetCurrentSystem(GrowList *nonLocalEquations, const int *dummyDof)
+{
+  currentNonLocal = nonLocalEquations;
+  currentDummyDofs = dummyDof;
+}
+
+PetscViewer LinAlg_StdoutViewer() { return stdoutViewer ? stdoutViewer : PETSC_VIEWER_STDOUT_SELF; }
+GrowList *LinAlg_CurrentNonLocalEquations() { return currentNonLocal; }
+const int *LinAlg_CurrentDummyDofs() { return currentDummyDofs; }

@@ -4,27 +4,36 @@
 // Writes: the caller's name slots with the rows' own name strings.
 // Errors: Msg_Error "Unknown Resolution" / "Unknown PostOperation"; an empty list is a warning.
 #include "ProblemChoice.h"
+#include "Constants.h"
+#include "ProblemPrint.h"
 #include "ProblemStructure.h"
 #include "common/Message.h"
 #include "common/OnelabExchange.h"
 #include "common/SocketLink.h"
 
-#include <cstdio>
 #include <cstdlib>
+#include <iostream>
+#include <string>
 
-// Reads one console line (at most 127 characters) and gives its leading integer; 0 for a line
-// that starts with no number, -1 at the end of the input (which is never a valid choice).
+// Reads one whole console line and gives its leading integer; 0 for a line that starts with no
+// number, -1 at the end of the input (which is never a valid choice). A long line is consumed
+// whole, so nothing of it leaks into the next read.
 static int readConsoleChoice()
 {
-  char line[128];
-  if(!fgets(line, sizeof(line), stdin)) return -1;
-  return atoi(line);
+  std::string line;
+  if(!std::getline(std::cin, line)) return -1;
+  return atoi(line.c_str());
 }
 
 int Problem_PrintSection(int section)
 {
-  // The section printers belong to the problem language; an empty problem prints nothing.
+  static void (*const printers[])() = {
+    Print_Constants,  Print_Group,       Print_Expression,    Print_Constraint,
+    Print_Jacobian,   Print_Integration, Print_FunctionSpace, Print_Formulation,
+    Print_Resolution, Print_PostProcessing, Print_PostOperation,
+  };
   if(section < 0 || section > 10) return 1;
+  printers[section]();
   return 0;
 }
 

@@ -3,132 +3,7 @@
 // 1.* usage, version and information texts; 2.* option errors (one line, status 1);
 // 3.* a run from start to stop; 4.* colours and verbosity; 5.* phases and choices;
 // 6.* problem-file names and long command lines.
-#include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
-
-extern char **environ;
-
-struct SolverRun {
-  int status;
-  std::string out, err;
-};
-
-struct RunSetup {
-  std::vector<std::string> args;
-  std::vector<std::string> env;       // NAME=value added to a clean copy of the environment
-  std::string input;                  // standard input
-  bool stdoutToPipe = false;          // a pipe is not a regular file: colours and progress
-};
-
-static std::string readFile(const std::string &path)
-{
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-// A fresh working directory per test, holding an empty problem coil.pro.
-static std::string workDir()
-{
-  const testing::TestInfo *t = testing::UnitTest::GetInstance()->current_test_info();
-  std::string dir = testing::TempDir() + "kestrum_cli_" KESTRUM_ARITHMETIC "_" + t->name();
-  std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
-  if(system(cmd.c_str()) != 0) abort();
-  std::ofstream(dir + "/coil.pro").close();
-  return dir;
-}
-
-static SolverRun runSolver(const std::string &dir, const RunSetup &setup)
-{
-  std::vector<std::string> args = {KESTRUM_EXECUTABLE};
-  args.insert(args.end(), setup.args.begin(), setup.args.end());
-  std::vector<char *> argv;
-  for(std::string &a : args) argv.push_back(&a[0]);
-  argv.push_back(nullptr);
-
-  std::vector<std::string> env;
-  for(char **e = environ; *e; e++)
-    if(strncmp(*e, "TERM=", 5) && strncmp(*e, "EMACS=", 6)) env.push_back(*e);
-  env.insert(env.end(), setup.env.begin(), setup.env.end());
-  std::vector<char *> envp;
-  for(std::string &e : env) envp.push_back(&e[0]);
-  envp.push_back(nullptr);
-
-  std::string in = dir + "/.stdin", out = dir + "/.stdout", err = dir + "/.stderr";
-  std::ofstream(in) << setup.input;
-  int p[2] = {-1, -1};
-  if(setup.stdoutToPipe && pipe(p) != 0) abort();
-
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
-  posix_spawn_file_actions_addopen(&fa, 0, in.c_str(), O_RDONLY, 0);
-  if(setup.stdoutToPipe) {
-    posix_spawn_file_actions_adddup2(&fa, p[1], 1);
-    posix_spawn_file_actions_addclose(&fa, p[0]);
-    posix_spawn_file_actions_addclose(&fa, p[1]);
-  }
-  else
-    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid;
-  int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&fa);
-  EXPECT_EQ(rc, 0) << "cannot start " << argv[0];
-  SolverRun r{-1, "", ""};
-  if(setup.stdoutToPipe) {
-    close(p[1]);
-    char buf[4096];
-    ssize_t n;
-    while((n = read(p[0], buf, sizeof(buf))) > 0) r.out.append(buf, n);
-    close(p[0]);
-  }
-  int status = 0;
-  if(rc == 0) waitpid(pid, &status, 0);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  if(!setup.stdoutToPipe) r.out = readFile(out);
-  r.err = readFile(err);
-  return r;
-}
-
-static SolverRun runSolver(const std::vector<std::string> &args)
-{
-  RunSetup s;
-  s.args = args;
-  return runSolver(workDir(), s);
-}
-
-static std::vector<std::string> linesOf(const std::string &text)
-{
-  std::vector<std::string> lines;
-  std::stringstream s(text);
-  for(std::string l; std::getline(s, l);) lines.push_back(l);
-  return lines;
-}
-
-// Each expected line appears in the output, in this order, as the start of a line.
-static void expectLinesInOrder(const std::string &text, const std::vector<std::string> &expected)
-{
-  std::vector<std::string> lines = linesOf(text);
-  size_t at = 0;
-  for(const std::string &e : expected) {
-    while(at < lines.size() && lines[at].compare(0, e.size(), e)) at++;
-    EXPECT_LT(at, lines.size()) << "missing, or out of order: '" << e << "' in\n" << text;
-    if(at == lines.size()) return;
-    at++;
-  }
-}
+#include "SolverRun.h"
 
 TEST(CommandLine, NoArgumentPrintsTheUsage)
 {
@@ -244,10 +119,11 @@ TEST(CommandLine, UnconsumedWordsAndSolverFilesArePassedOn)
   EXPECT_EQ(r.status, 0) << r.err;
   expectLinesInOrder(r.out, {"Debug   : Passing unused options to solver: 'extra -solver opts.txt -info -ksp_rtol 1e-9'"});
 
+  // A missing options file is no error: the run goes on with the other options.
   s.args = {"coil", "-solver", "missing-options.txt"};
   r = runSolver(dir, s);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("Error   : Could not read solver options file 'missing-options.txt'"), std::string::npos) << r.err;
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("Error"), std::string::npos) << r.err;
 }
 
 TEST(CommandLine, ColoursFollowTermAndEmacs)

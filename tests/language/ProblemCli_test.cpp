@@ -1,0 +1,111 @@
+// tests/language/ProblemCli_test.cpp: `kestrum FILE` on problems of the general language, as
+// users run it (built once per scalar build).
+// 1.* constants, loops, conditionals and includes run and print; 2.* every error is one line
+// "Error   : 'FILE', line N : TEXT" and status 1, also inside includes and loops; 3.* console
+// input: the checker and Read end at the end of the input.
+#include "SolverRun.h"
+
+static SolverRun runProblem(const std::string &dir, const std::string &file, const std::string &input = "",
+                            std::vector<std::string> extra = {})
+{
+  RunSetup s;
+  s.args = {file, "-v", "1"};
+  s.args.insert(s.args.end(), extra.begin(), extra.end());
+  s.input = input;
+  return runSolver(dir, s);
+}
+
+TEST(ProblemCli, ConstantsLoopsAndConditionalsRun)
+{
+  std::string dir = workDir();
+  std::ofstream(dir + "/c.pro")
+    << "L = {3:1}; M = {0:1:0.25}; a = 2^3^2; b = -2^2; c = 7.9 % 3.9; d = 5 | 2; s = StrCat[\"x\", \"y\"];"
+       " t = Str[Sprintf(\"%g-%g\", 1, 2)]; PrintConstants;\n";
+  SolverRun r = runProblem(dir, "c.pro");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Constants:\nL = {3,2,1};\nM = {0,0.25,0.5,0.75,1};\na = 512;\nb = -4;\nc = 1;\n"
+                   "d = 7;\ns = \"xy\";\nt = \"1-2\";\nWarning : No Resolution available\n"
+                   "Warning : No PostOperation available\n");
+
+  std::ofstream(dir + "/l.pro")
+    << "For i In {1:3} Printf(\"%g\", i); EndFor If (0) Printf(\"no\"); If (1) Printf(\"no2\"); EndIf EndIf"
+       " If (1) Printf(\"yes\"); EndIf Printf(\"%g\", i);";
+  r = runProblem(dir, "l.pro");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "1\n2\n3\nyes\n3\nWarning : No Resolution available\nWarning : No PostOperation available\n");
+}
+
+TEST(ProblemCli, ErrorsNameTheFileAndLineAndEndTheRun)
+{
+  std::string dir = workDir();
+  mkdir((dir + "/d").c_str(), 0755);
+  std::ofstream(dir + "/d/a.pro") << "Include \"b.pro\" junk that is never read\n";
+  std::ofstream(dir + "/d/b.pro") << "Include \"c.pro\"\n";
+  std::ofstream(dir + "/d/c.pro") << "x = 1;\ny = 2;\nx = ;\n";
+  RunSetup s;
+  s.args = {"d/a.pro"};
+  SolverRun r = runSolver(dir, s);
+  EXPECT_EQ(r.status, 1);
+  expectLinesInOrder(r.out, {"Info    : Loading problem definition 'd/a.pro'",
+                             "Info    : Loading problem definition 'd/b.pro'",
+                             "Info    : Loading problem definition 'd/c.pro'"});
+  EXPECT_EQ(r.err, "Error   : 'd/c.pro', line 3 : syntax error (;)\n");
+}
+
+// Runs each problem text as e.pro: one error line and status 1, and nothing runs after it.
+static void expectOneError(const std::string &dir, const char *text, const std::string &err)
+{
+  SCOPED_TRACE(text);
+  std::ofstream(dir + "/e.pro") << text;
+  SolverRun r = runProblem(dir, "e.pro");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Error   : " + err + "\n");
+  EXPECT_EQ(r.out.find("No Resolution"), std::string::npos);
+}
+
+TEST(ProblemCli, ErrorsInsideLoopsAndAttacksOnFormats)
+{
+  std::string dir = workDir();
+  expectOneError(dir, "For i In {1:3}\n  If (i == 2)\n    x = 7 % 0;\n  EndIf\nEndFor\n",
+                 "'e.pro', line 3 : Division by zero in '7 % 0'");
+  expectOneError(dir, "Printf(\"%n\", 1);", "'e.pro', line 1 : Wrong format '%n' in Printf");
+  expectOneError(dir, "For (1:5:0)\nEndFor\n", "'e.pro', line 1 : Wrong increment in '1 : 5 : 0'");
+  expectOneError(dir, "x~{1e30} = 1;", "'e.pro', line 1 : Value 1e+30 out of integer range");
+  expectOneError(dir, "Read(x);", "'e.pro', line 1 : End of input while reading 'x'");
+}
+
+TEST(ProblemCli, MalformedFilesEndWithOneError)
+{
+  std::string dir = workDir();
+  expectOneError(dir, "Include \"e.pro\"\n", "'e.pro', line 1 : Too many nested Includes (64)");
+  expectOneError(dir, "\n/* open\n\n", "'e.pro', line 2 : End of file in commented region");
+  expectOneError(dir, "x = \"open;\n", "'e.pro', line 2 : End of file in string");
+  expectOneError(dir, "If (0)\nx = 1;\n", "'e.pro', line 1 : Unexpected end of file");
+  std::string deep = "x = " + std::string(20000, '(') + "1" + std::string(20000, ')') + ";";
+  expectOneError(dir, deep.c_str(), "'e.pro', line 1 : memory exhausted (()");
+  std::string include = "Include \"" + std::string(300, 'n') + "\"";
+  expectOneError(dir, include.c_str(), "'e.pro', line 1 : Unable to open file '" + std::string(300, 'n') + "'");
+}
+
+TEST(ProblemCli, ConsoleInputEndsCleanly)
+{
+  std::string dir = workDir();
+  std::ofstream(dir + "/c.pro") << "a = 1;\n";
+  SolverRun r = runProblem(dir, "c.pro", "1\n", {"-v", "2", "-check"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Info    : Checking\n(1) Constants        (2) Groups          (3) Functions\n"
+                       "(4) Constraints      (5) Jacobians       (6) Integrations\n"
+                       "(7) FunctionSpaces   (8) Formulations    (9) Resolution\n"
+                       "(10) PostProcessings (11) PostOperations (other) Quit\nChoice: Constants:\na = 1;\n"
+                       "Info    : Checking\n"),
+            std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Choice: E n d C h e c k i n g\n"), std::string::npos);
+  r = runProblem(dir, "c.pro", "12\n1\n", {"-check"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.find("Constants:"), std::string::npos);
+
+  std::ofstream(dir + "/r.pro") << "Read(x)[4]; Read(y)[5]; Read(z)[6]; Printf(\"%g %g %g\", x, y, z);\n";
+  r = runProblem(dir, "r.pro", "\n2.5\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("4 2.5 6\n"), std::string::npos) << r.out;
+}
