@@ -86,6 +86,9 @@ inline SolverRun runSolver(const std::string &dir, const RunSetup &setup)
   std::vector<std::string> env;
   for(char **e = environ; *e; e++)
     if(strncmp(*e, "TERM=", 5) && strncmp(*e, "EMACS=", 6)) env.push_back(*e);
+  // Singleton MPI starts in isolated mode share one session-directory name: give each run
+  // a base of its own so concurrent tests never remove each other's directories.
+  env.push_back("OMPI_MCA_orte_tmpdir_base=" + dir);
   env.insert(env.end(), setup.env.begin(), setup.env.end());
   std::vector<char *> envp;
   for(std::string &e : env) envp.push_back(&e[0]);

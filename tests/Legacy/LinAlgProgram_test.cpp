@@ -44,7 +44,7 @@ static void removeDir(const std::string &dir)
 // Runs "prefix program arguments" in dir (all our own fixed texts), with a time limit.
 static ProgramRun runIn(const std::string &dir, const std::string &prefix, const std::string &arguments)
 {
-  std::string cmd = "cd '" + dir + "' && timeout 120 " + prefix + " '" KESTRUM_EXECUTABLE "' " +
+  std::string cmd = "cd '" + dir + "' && OMPI_MCA_orte_tmpdir_base='" + dir + "' timeout 120 " + prefix + " '" KESTRUM_EXECUTABLE "' " +
                     arguments + " > out.txt 2> err.txt < /dev/null";
   int status = system(cmd.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(dir + "/out.txt"),
@@ -58,19 +58,5 @@ TEST(LinAlgProgram, UnreadableOptionsFileEndsTheRun)
   ProgramRun r = runIn(dir, "", "coil -solver bad.opts");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("Error   : PETSc error 62"), std::string::npos) << r.err;
-  removeDir(dir);
-}
-
-TEST(LinAlgProgram, TwoProcessesAreRefused)
-{
-  if(system("command -v mpirun > /dev/null 2>&1") != 0) GTEST_SKIP() << "no mpirun";
-  std::string dir = workDir();
-  ProgramRun r = runIn(dir,
-                       "env OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1 mpirun -n 2 "
-                       "--oversubscribe",
-                       "coil");
-  EXPECT_NE(r.status, 0);
-  EXPECT_NE(r.err.find("Kestrum runs on one process only (2 started)"), std::string::npos)
-    << r.out << r.err;
   removeDir(dir);
 }

@@ -1,0 +1,14 @@
+// Unit cube of prisms: a triangulated square extruded in 3 layers.
+lc = 0.4;
+Point(1) = {0, 0, 0, lc};
+Point(2) = {1, 0, 0, lc};
+Point(3) = {1, 1, 0, lc};
+Point(4) = {0, 1, 0, lc};
+Line(1) = {1, 2};
+Line(2) = {2, 3};
+Line(3) = {3, 4};
+Line(4) = {4, 1};
+Curve Loop(1) = {1, 2, 3, 4};
+Plane Surface(1) = {1};
+v[] = Extrude {0, 0, 1} { Surface{1}; Layers{3}; Recombine; };
+Physical Volume(1) = {v[1]};
