@@ -1,7 +1,8 @@
 // common/SanitizerOptions.h: defaults of the sanitizer build (AddressSanitizer, LeakSanitizer,
 // UndefinedBehaviorSanitizer), compiled into each program's main file so that every run of a
 // sanitized program, by hand or under CTest, stops at the first report.
-// Leaks are suppressed only inside the message-passing and mesher libraries; ours still fail.
+// Leaks are suppressed only inside the message-passing and mesher libraries (and one record of
+// the sanitizer runtime itself); ours still fail.
 #ifndef KESTRUM_SANITIZEROPTIONS_H
 #define KESTRUM_SANITIZEROPTIONS_H
 
@@ -26,7 +27,10 @@ extern "C" const char *__lsan_default_suppressions()
          "leak:libhwloc.so\n"
          "leak:libevent\n"
          "leak:mca_\n"
-         "leak:libgmsh.so\n";
+         "leak:libgmsh.so\n"
+         // The runtime's own record of a library thread (OpenBLAS starts its threads at load)
+         // that is still starting when a short run ends.
+         "leak:GetThreadStackTopAndBottom\n";
 }
 #endif
 
