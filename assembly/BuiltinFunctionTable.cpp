@@ -1,7 +1,13 @@
 // assembly/BuiltinFunctionTable.cpp: the built-in function table, one aligned row per name.
 // Second names (X for CoordX, Normalized for Unit, ...) share the function of the first name,
-// which the printer therefore shows. State: none (read-only data).  Errors: none.
+// which the printer therefore shows. The binding of a call site and the release of its cache
+// sit next to the table. State: none (read-only data).
+// Errors: the binding messages of Builtin_BindCall.
 #include "BuiltinFunctionTable.h"
+#include "common/Message.h"
+#include <cstring>
+
+static_assert(BUILTIN_FUNCTION_ROWS == 178, "the table has 178 rows");
 
 const BuiltinFunctionRow BuiltinFunctionTable[BUILTIN_FUNCTION_ROWS + 1] = {
   //  Name                                              Function                                           Par  Arg
@@ -185,3 +191,47 @@ const BuiltinFunctionRow BuiltinFunctionTable[BUILTIN_FUNCTION_ROWS + 1] = {
   { "NSxGradHelmholtz",                                GF_NSxGradHelmholtz,                                 2,   0 },
   { nullptr,                                           nullptr,                                             0,   0 },
 };
+
+const BuiltinFunctionRow *Builtin_RowOfName(const char *Name)
+{
+  // Run-time expressions offer Modulo as a function word; it is the remainder of Fmod.
+  if(!strcmp(Name, "Modulo")) Name = "Fmod";
+  for(int i = 0; BuiltinFunctionTable[i].Name; i++)
+    if(!strcmp(BuiltinFunctionTable[i].Name, Name)) return &BuiltinFunctionTable[i];
+  return nullptr;
+}
+
+int Builtin_BindCall(const BuiltinFunctionRow *Row, int NbrArgumentsWritten, int NbrParametersWritten,
+                     double *Parameters, BuiltinFunctionCall *Call)
+{
+  int nbrArguments = Row->NbrArguments;
+  if(NbrArgumentsWritten >= 0 && Row->NbrArguments >= 0 && NbrArgumentsWritten != Row->NbrArguments) {
+    Msg_Error("Wrong number of arguments for Function '%s' (%d instead of %d)", Row->Name,
+              NbrArgumentsWritten, Row->NbrArguments);
+    return -1;
+  }
+  if(NbrArgumentsWritten >= 0 && Row->NbrArguments < 0) nbrArguments = NbrArgumentsWritten;
+  if(Row->NbrParameters >= 0 && NbrParametersWritten != Row->NbrParameters) {
+    Msg_Error("Wrong number of parameters for Function '%s' (%d instead of %d)", Row->Name,
+              NbrParametersWritten, Row->NbrParameters);
+    return -1;
+  }
+  if(Row->NbrParameters == -2 && NbrParametersWritten % 2) {
+    Msg_Error("Wrong number of parameters for Function '%s' (%d is not even)", Row->Name, NbrParametersWritten);
+    return -1;
+  }
+  Call->Fct = Row->Fct;
+  Call->Unused = 0;
+  Call->NbrArguments = nbrArguments;
+  Call->NbrParameters = NbrParametersWritten;
+  Call->Parameters = NbrParametersWritten ? Parameters : nullptr;
+  Call->Cache = nullptr;
+  return 0;
+}
+
+void Builtin_FreeCache(BuiltinFunctionCall *Call)
+{
+  if(!Call->Cache) return;
+  ((BuiltinCache *)Call->Cache)->Release(Call->Cache);
+  Call->Cache = nullptr;
+}

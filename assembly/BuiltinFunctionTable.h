@@ -28,6 +28,30 @@ struct BuiltinFunctionRow {
   int NbrArguments;
 };
 
+// Every cache a function keeps in BuiltinFunctionCall.Cache starts with this header, so that
+// the owner of the call record can release it without knowing the function.
+struct BuiltinCache {
+  void (*Release)(void *Cache);
+};
+
+// Builtin_FreeCache: releases the cache of a call record (none accepted) and clears the slot.
+void Builtin_FreeCache(struct BuiltinFunctionCall *Call);
+
+// Builtin_RowOfName: the row a name of a run-time expression calls: exact, case-sensitive,
+// first match; the word Modulo calls the row of Fmod, the floating-point remainder.
+// Returns null for an unknown name (the caller reports "Unknown Function: %s").
+const BuiltinFunctionRow *Builtin_RowOfName(const char *Name);
+
+// Builtin_BindCall: checks the written counts of a call against its row and fills the call
+// record (Cache null). NbrArgumentsWritten < 0: a call without an argument list inside a
+// user-defined function, bound to the enclosing arguments (the row's count is kept).
+// Parameters: the written values (the record points at them; the caller owns the storage).
+// On failure: Msg_Error "Wrong number of arguments for Function '%s' (%d instead of %d)",
+//        "Wrong number of parameters for Function '%s' (%d instead of %d)" or "... (%d is not
+//        even)"; returns -1 and *Call is not written.
+int Builtin_BindCall(const BuiltinFunctionRow *Row, int NbrArgumentsWritten, int NbrParametersWritten,
+                     double *Parameters, struct BuiltinFunctionCall *Call);
+
 enum { BUILTIN_FUNCTION_ROWS = 178 };
 // The rows in order, then a row whose name is null. Read-only.
 extern const BuiltinFunctionRow BuiltinFunctionTable[BUILTIN_FUNCTION_ROWS + 1];

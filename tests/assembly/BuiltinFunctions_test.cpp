@@ -1,0 +1,421 @@
+// tests/assembly/BuiltinFunctions_test.cpp
+// 1.* the table and the binding of a call site (counts, parity, unknown names, Modulo);
+// 2.* mathematical functions over a grid against the C library and GSL; the Bessel
+//     derivatives against GSL's own derivative recurrences, finite at 0;
+// 3.* algebra, complex and tensor functions (rotation, norms, unit vectors, phasors,
+//     intervals, builders, components, coordinate systems);
+// 4.* coordinate and element functions: the state point, region areas and volumes of real
+//     meshes (per region and mesh, tilted surfaces), the ellipse projection, kernels;
+// 5.* the functions that need later parts report that they are not yet available.
+#include "ValueTestSupport.h"
+#include "assembly/BuiltinFunctionTable.h"
+#include "geometry/MeshTestSupport.h"
+
+#include <gsl/gsl_sf_bessel.h>
+#include <cmath>
+#include <complex>
+
+// A call record bound through the table, with its parameters kept alive.
+struct Test_Call {
+  std::vector<double> Parameters;
+  BuiltinFunctionCall Call = {};
+  Test_Call(const char *Name, std::vector<double> P = {}, int NbrArguments = -1) : Parameters(P)
+  {
+    const BuiltinFunctionRow *row = Builtin_RowOfName(Name);
+    EXPECT_TRUE(row) << Name;
+    if(!row) return;
+    int n = NbrArguments >= 0 ? NbrArguments : (row->NbrArguments > 0 ? row->NbrArguments : 0);
+    EXPECT_EQ(Builtin_BindCall(row, n, (int)Parameters.size(), Parameters.data(), &Call), 0) << Name;
+  }
+  ~Test_Call() { Builtin_FreeCache(&Call); }
+  Value operator()(std::vector<Value> A)
+  {
+    Value v = Test_Value(99, {});
+    Call.Fct(&Call, A.data(), &v);
+    return v;
+  }
+  std::string Error(std::vector<Value> A)
+  {
+    return Test_ErrorOf([&] { (*this)(A); });
+  }
+};
+
+// ---- 1. table and binding ----
+
+TEST(BuiltinFunctionTable, Binding)
+{
+  BuiltinFunctionCall call = {};
+  const BuiltinFunctionRow *interval = Builtin_RowOfName("Interval");
+  double p[3] = {1, 2, 3};
+  EXPECT_EQ(Test_ErrorOf([&] { Builtin_BindCall(interval, 3, 2, p, &call); }),
+            "Wrong number of parameters for Function 'Interval' (2 instead of 3)");
+  EXPECT_EQ(Test_ErrorOf([&] { Builtin_BindCall(interval, 2, 3, p, &call); }),
+            "Wrong number of arguments for Function 'Interval' (2 instead of 3)");
+  EXPECT_EQ(call.Fct, nullptr);  // nothing written on a refusal
+  EXPECT_EQ(Test_ErrorOf([&] { Builtin_BindCall(Builtin_RowOfName("InterpolationLinear"), 1, 3, p, &call); }),
+            "Wrong number of parameters for Function 'InterpolationLinear' (3 is not even)");
+  // Free counts are stored; an even count for any-even parameters passes.
+  ASSERT_EQ(Builtin_BindCall(Builtin_RowOfName("Complex"), 3, 0, nullptr, &call), 0);
+  EXPECT_EQ(call.NbrArguments, 3);
+  EXPECT_EQ(call.Parameters, nullptr);
+  ASSERT_EQ(Builtin_BindCall(Builtin_RowOfName("InterpolationBilinear"), 2, 3, p, &call), 0);
+  EXPECT_EQ(call.NbrParameters, 3);
+  EXPECT_EQ(call.Parameters, p);
+  // Without an argument list inside a user function: the enclosing arguments, no check.
+  ASSERT_EQ(Builtin_BindCall(Builtin_RowOfName("Atan2"), -1, 0, nullptr, &call), 0);
+  EXPECT_EQ(call.NbrArguments, 2);
+  EXPECT_EQ(Builtin_RowOfName("exp"), nullptr);
+  EXPECT_EQ(Builtin_RowOfName("Modulo")->Fct, F_Fmod);  // the run-time word for the remainder
+  EXPECT_STREQ(Builtin_RowOfName("XYZ")->Name, "XYZ");
+  EXPECT_EQ(Builtin_RowOfName("XYZ")->Fct, F_CoordXYZ);
+}
+
+// ---- 2. mathematical functions ----
+
+TEST(BuiltinMath, AgainstTheCLibrary)
+{
+  struct Case {
+    const char *Name;
+    double (*f)(double);
+    double lo, hi;
+  };
+  static const Case cases[] = {
+    {"Exp", exp, -5, 5},      {"Log", log, 0.1, 10},   {"Log10", log10, 0.1, 10}, {"Sqrt", sqrt, 0, 9},
+    {"Sin", sin, -4, 4},      {"Asin", asin, -1, 1},   {"Cos", cos, -4, 4},       {"Acos", acos, -1, 1},
+    {"Tan", tan, -1.5, 1.5},  {"Atan", atan, -9, 9},   {"Sinh", sinh, -3, 3},     {"Cosh", cosh, -3, 3},
+    {"Tanh", tanh, -3, 3},    {"Fabs", fabs, -3, 3},   {"Floor", floor, -3, 3},   {"Ceil", ceil, -3, 3},
+  };
+  for(int nbrHar = 1; nbrHar <= 2; nbrHar++) {
+    Test_Harmonics har(nbrHar);
+    for(const Case &c : cases) {
+      SCOPED_TRACE(c.Name);
+      Test_Call f(c.Name);
+      for(int i = 0; i <= 20; i++) {
+        double x = c.lo + (c.hi - c.lo) * i / 20.3;
+        Value r = f({Test_Scalar(x, 3.)});  // the imaginary part is not used
+        EXPECT_EQ(r.Type, SCALAR);
+        EXPECT_DOUBLE_EQ(r.Val[0], c.f(x)) << x;
+        EXPECT_EQ(r.Val[MAX_DIM], nbrHar == 2 ? 0. : 777.);
+      }
+      std::string want = std::string("Non scalar argument for function '") + c.Name + "'";
+      EXPECT_EQ(f.Error({Test_Value(VECTOR, {1, 2, 3})}), want);
+    }
+  }
+  Test_Harmonics har(1);
+  Test_Call atan2f("Atan2"), fmodf("Fmod"), sign("Sign"), sq("Sqrt");
+  EXPECT_DOUBLE_EQ(atan2f({Test_Scalar(1.), Test_Scalar(-1.)}).Val[0], 3 * M_PI / 4);  // (y, x)
+  EXPECT_DOUBLE_EQ(fmodf({Test_Scalar(-7.5), Test_Scalar(2.)}).Val[0], -1.5);
+  EXPECT_EQ(atan2f.Error({Test_Scalar(1.), Test_Value(VECTOR, {1})}), "Non scalar argument(s) for function 'Atan2'");
+  EXPECT_EQ(sign({Test_Scalar(0.)}).Val[0], 1.);
+  EXPECT_EQ(sign({Test_Scalar(-0.5)}).Val[0], -1.);
+  EXPECT_EQ(sign({Test_Scalar(NAN)}).Val[0], 0.);
+  EXPECT_TRUE(std::isnan(sq({Test_Scalar(-1.)}).Val[0]));  // NaN, not an error
+  Test_Call rnd("Rand");
+  for(int i = 0; i < 100; i++) {
+    double r = rnd({Test_Scalar(3.)}).Val[0];
+    EXPECT_TRUE(r >= 0. && r <= 3.) << r;
+  }
+  EXPECT_EQ(rnd.Error({Test_Value(VECTOR, {1})}), "Non scalar argument for function 'Rand");
+}
+
+TEST(BuiltinMath, BesselAgainstGsl)
+{
+  Test_Harmonics har(1);
+  Test_Call J("Jn"), Y("Yn"), dJ("dJn"), dY("dYn");
+  for(int n = 0; n <= 4; n++)
+    for(int i = 1; i <= 25; i++) {
+      double x = 0.37 * i;
+      SCOPED_TRACE("2.n=" + std::to_string(n) + " x=" + std::to_string(x));
+      EXPECT_NEAR(J({Test_Scalar(n + 0.7), Test_Scalar(x)}).Val[0], gsl_sf_bessel_Jn(n, x), 1e-12);
+      EXPECT_NEAR(Y({Test_Scalar(n), Test_Scalar(x)}).Val[0], gsl_sf_bessel_Yn(n, x), 1e-11 * (1 + fabs(gsl_sf_bessel_Yn(n, x))));
+      // J_n' = (J_(n-1) - J_(n+1)) / 2 from GSL's values, and -J_1 for n = 0.
+      double dj = n ? 0.5 * (gsl_sf_bessel_Jn(n - 1, x) - gsl_sf_bessel_Jn(n + 1, x)) : -gsl_sf_bessel_J1(x);
+      double dy = n ? 0.5 * (gsl_sf_bessel_Yn(n - 1, x) - gsl_sf_bessel_Yn(n + 1, x)) : -gsl_sf_bessel_Y1(x);
+      EXPECT_NEAR(dJ({Test_Scalar(n), Test_Scalar(x)}).Val[0], dj, 1e-12);
+      EXPECT_NEAR(dY({Test_Scalar(n), Test_Scalar(x)}).Val[0], dy, 1e-10 * (1 + fabs(dy)));
+    }
+  // At 0: J_1'(0) = 1/2, J_n'(0) = 0 for n >= 2, J_0'(0) = 0; Y_n' tends to +infinity.
+  EXPECT_EQ(dJ({Test_Scalar(1), Test_Scalar(0.)}).Val[0], 0.5);
+  EXPECT_EQ(dJ({Test_Scalar(3), Test_Scalar(0.)}).Val[0], 0.);
+  EXPECT_EQ(dJ({Test_Scalar(0), Test_Scalar(0.)}).Val[0], 0.);
+  EXPECT_EQ(dY({Test_Scalar(2), Test_Scalar(0.)}).Val[0], HUGE_VAL);
+  EXPECT_EQ(dY.Error({Test_Value(VECTOR, {1}), Test_Scalar(0.)}), "Non scalar argument(s) for function 'dYn'");
+}
+
+TEST(BuiltinMath, PrintfReturnsItsArgument)
+{
+  Test_Harmonics har(2);
+  Test_Call p("Printf");
+  testing::internal::CaptureStdout();
+  Value r = p({Test_Scalar(1., 2.)});
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "(1,2)\n");
+  EXPECT_EQ(r.Val[0], 1.);
+  EXPECT_EQ(r.Val[MAX_DIM], 2.);
+}
+
+// ---- 3. algebra, complex and tensor functions ----
+
+TEST(BuiltinAlgebra, NormsUnitsAndComplexParts)
+{
+  Test_Harmonics har(2);
+  Test_Call norm("Norm"), squ("SquNorm"), unit("Unit"), re("Re"), im("Im"), conj("Conj"), pol("Cart2Pol");
+  Value v = Test_Value(VECTOR, {1, 2, 0}, {0, 0, 2});
+  EXPECT_DOUBLE_EQ(norm({v}).Val[0], 3.);  // over the six real and imaginary components
+  EXPECT_DOUBLE_EQ(squ({v}).Val[0], 9.);
+  Value u = unit({v});
+  EXPECT_DOUBLE_EQ(u.Val[1], 2. / 3.);
+  EXPECT_DOUBLE_EQ(u.Val[MAX_DIM + 2], 2. / 3.);
+  Value tiny = unit({Test_Value(VECTOR, {1e-31, 0, 0}, {0, 0, 0})});
+  EXPECT_EQ(tiny.Val[0], 0.);  // not a division by a vanishing norm
+  EXPECT_EQ(Test_Call("Normalized")({v}).Val[1], u.Val[1]);
+  EXPECT_EQ(norm.Error({Test_Value(TENSOR, {1}, {0})}), "Wrong type of argument for function 'Norm'");
+
+  Value z = Test_Scalar(3., -4.);
+  EXPECT_EQ(re({z}).Val[MAX_DIM], 0.);
+  EXPECT_EQ(im({z}).Val[0], -4.);
+  EXPECT_EQ(conj({z}).Val[MAX_DIM], 4.);
+  Value p = pol({z});
+  EXPECT_DOUBLE_EQ(p.Val[0], 5.);
+  EXPECT_DOUBLE_EQ(p.Val[MAX_DIM], atan2(-4., 3.));
+  EXPECT_EQ(re.Error({Test_Value(3, {})}), "Unknown type of arguments in function 'Re'");
+
+  // TanhC2 is the complex tanh.
+  Test_Call th("TanhC2");
+  for(double x : {-1.2, 0.3, 2.}) {
+    std::complex<double> want = std::tanh(std::complex<double>(x, 0.7));
+    Value r = th({Test_Scalar(x, 0.7)});
+    EXPECT_NEAR(r.Val[0], want.real(), 1e-14);
+    EXPECT_NEAR(r.Val[MAX_DIM], want.imag(), 1e-14);
+  }
+  Test_Call cplx("Complex", {}, 2);
+  Value c = cplx({Test_Value(VECTOR, {1, 2, 3}), Test_Value(VECTOR, {4, 5, 6})});
+  EXPECT_EQ(c.Val[MAX_DIM + 1], 5.);
+  EXPECT_EQ(cplx.Error({Test_Value(VECTOR, {1}), Test_Scalar(1.)}), "Mixed type of arguments in function 'Complex'");
+  Test_Call three("Complex", {}, 3);
+  EXPECT_NE(three.Error({Test_Scalar(1.), Test_Scalar(2.), Test_Scalar(3.)}), "");  // no third harmonic to write
+}
+
+TEST(BuiltinAlgebra, TimeAndIntervals)
+{
+  Test_Harmonics har(1);
+  double savedTime = Current.Time;
+  Current.Time = 0.25;
+  Test_Call cosw("F_Cos_wt_p", {2., 0.5}), sinw("F_Sin_wt_p", {2., 0.5});
+  EXPECT_DOUBLE_EQ(cosw({}).Val[0], cos(2. * 0.25 + 0.5));
+  EXPECT_DOUBLE_EQ(sinw({}).Val[0], sin(2. * 0.25 + 0.5));
+  Test_Call mh("Complex_MH", {1.}, 2);  // cos and sin parts at one frequency
+  EXPECT_NEAR(mh({Test_Scalar(2.), Test_Scalar(3.)}).Val[0], 2. * cos(M_PI / 2) - 3. * sin(M_PI / 2), 1e-15);
+  Test_Call mhBad("Complex_MH", {1., 2.}, 2);
+  EXPECT_EQ(mhBad.Error({Test_Scalar(2.), Test_Scalar(3.)}),
+            "Number of components does not equal twice the number of frequencies in Complex_MH");
+  Current.Time = savedTime;
+
+  Test_Call period("F_Period", {2.});
+  EXPECT_EQ(period({Test_Scalar(-2.)}).Val[0], 2.);  // fmod gives -0, plus T
+  EXPECT_EQ(period({Test_Scalar(5.)}).Val[0], 1.);
+  Test_Call interval("Interval", {1., 2., 1.});  // 1 + a < x < 2 + b
+  struct Case {
+    double x, expected;
+  };
+  for(Case c : {Case{1., 0.}, Case{1.0001, 1.}, Case{2., 0.}, Case{1.9999, 1.}})
+    EXPECT_EQ(interval({Test_Scalar(c.x), Test_Scalar(0.), Test_Scalar(0.)}).Val[0], c.expected) << c.x;
+
+  Test_Harmonics complex(2);
+  EXPECT_EQ(period.Error({Test_Scalar(1., 0.)}), "Function 'F_Period' not valid for Complex");
+  Value p = cosw({});
+  EXPECT_DOUBLE_EQ(p.Val[0], cos(0.5));
+  EXPECT_DOUBLE_EQ(p.Val[MAX_DIM], sin(0.5));
+  p = sinw({});
+  EXPECT_DOUBLE_EQ(p.Val[MAX_DIM], -cos(0.5));
+}
+
+TEST(BuiltinAlgebra, TensorsAndComponents)
+{
+  Test_Harmonics har(2);
+  // Rotate by (a, b, c): a rotation (orthonormal rows, determinant 1); with only c it turns
+  // about z.
+  Test_Call rot("Rotate");
+  Value ex = Test_Value(VECTOR, {1, 0, 0}, {0, 0, 1});
+  Value r = rot({ex, Test_Scalar(0., 0.), Test_Scalar(0., 0.), Test_Scalar(M_PI / 2, 0.)});
+  EXPECT_NEAR(r.Val[0], 0., 1e-15);
+  EXPECT_NEAR(r.Val[1], 1., 1e-15);
+  EXPECT_NEAR(r.Val[MAX_DIM + 2], 1., 1e-15);
+  Value id = Test_Value(TENSOR_DIAG, {1, 1, 1}, {0, 0, 0});
+  Value m = rot({id, Test_Scalar(0.3, 0.), Test_Scalar(-1.1, 0.), Test_Scalar(2.2, 0.)});  // R^T I R = I
+  for(int e = 0; e < 9; e++) EXPECT_NEAR(m.Val[e], e % 4 == 0 ? 1. : 0., 1e-14) << e;
+  EXPECT_EQ(rot.Error({Test_Scalar(1., 0.), Test_Scalar(0.), Test_Scalar(0.), Test_Scalar(0.)}),
+            "Wrong type of argument(s) for function 'Rotate'");
+
+  Test_Call tensorV("TensorV"), det("Det"), inv("Inv"), tr("TTrace"), tp("Transpose");
+  Value t = tensorV({Test_Value(VECTOR, {2, 0, 0}, {0, 0, 0}), Test_Value(VECTOR, {1, 3, 0}, {0, 0, 0}),
+                     Test_Value(VECTOR, {0, 0, 4}, {0, 1, 0})});
+  EXPECT_EQ(t.Type, TENSOR);
+  EXPECT_EQ(t.Val[3], 1.);  // rows are the vectors
+  EXPECT_EQ(t.Val[MAX_DIM + 7], 1.);
+  EXPECT_EQ(det({t}).Val[0], 24.);
+  EXPECT_EQ(tr({t}).Val[0], 9.);
+  EXPECT_EQ(tp({t}).Val[1], 1.);
+  EXPECT_EQ(det.Error({ex}), "Wrong type of argument for function 'Det'");
+  EXPECT_EQ(inv.Error({ex}), "Wrong type of argument for function 'Inverse'");
+  EXPECT_EQ(tr.Error({ex}), "Wrong type of argument for function 'Trace'");
+  EXPECT_EQ(tensorV.Error({ex, Test_Scalar(1., 0.), ex}), "Non scalar argument(s) for function 'TensorV'");
+
+  Test_Call sym("TensorSym"), xy("CompXY"), zy("CompZY"), cy("CompY"), dyad("SquDyadicProduct");
+  Value s = sym({Test_Scalar(1, 0), Test_Scalar(2, 5), Test_Scalar(3, 0), Test_Scalar(4, 0), Test_Scalar(5, 6), Test_Scalar(6, 0)});
+  EXPECT_EQ(s.Type, TENSOR_SYM);
+  EXPECT_EQ(xy({s}).Val[MAX_DIM], 5.);
+  EXPECT_EQ(zy({s}).Val[MAX_DIM], 6.);  // yz = zy in the symmetric storage
+  EXPECT_EQ(xy({id}).Val[0], 0.);       // off the diagonal of a diagonal tensor
+  EXPECT_EQ(cy({ex}).Val[0], 0.);
+  EXPECT_EQ(cy.Error({s}), "Non vector argument for function 'CompY'");
+  EXPECT_EQ(xy.Error({ex}), "Non tensor argument for function 'CompXY'");
+  Value d = dyad({Test_Value(VECTOR, {1, 2, 3}, {9, 9, 9})});
+  EXPECT_EQ(d.Type, TENSOR_SYM);
+  EXPECT_EQ(d.Val[4], 6.);  // yz
+  EXPECT_EQ(d.Val[MAX_DIM + 4], 0.);
+  EXPECT_EQ(dyad.Error({s}), "Non vector argument for function 'TensorDyadic'");
+  EXPECT_EQ(sym.Error({ex, ex, ex, ex, ex, ex}), "Non scalar argument(s) for function 'TensorSym'");
+
+  // Cart2Sph: orthonormal rows, the first the radial direction; Cart2Cyl likewise.
+  Test_Call sph("Cart2Sph"), cyl("Cart2Cyl");
+  Value p = Test_Value(VECTOR, {1., -2., 2.}, {0, 0, 0});
+  Value S = sph({p}), Cy = cyl({p});
+  for(const Value &q : {S, Cy}) {
+    for(int i = 0; i < 3; i++)
+      for(int j = 0; j < 3; j++) {
+        double dot = 0.;
+        for(int k = 0; k < 3; k++) dot += q.Val[3 * i + k] * q.Val[3 * j + k];
+        EXPECT_NEAR(dot, i == j ? 1. : 0., 1e-14);
+      }
+    EXPECT_EQ(q.Val[MAX_DIM + 4], 0.);
+  }
+  EXPECT_NEAR(S.Val[0], 1. / 3., 1e-15);
+  EXPECT_NEAR(S.Val[2], 2. / 3., 1e-15);
+  EXPECT_EQ(sph.Error({s}), "Vector argument required for Function 'Cart2Sph'");
+  Value uz = Test_Call("UnitVectorZ")({});
+  EXPECT_EQ(uz.Val[2], 1.);
+  EXPECT_EQ(uz.Val[MAX_DIM + 2], 0.);
+}
+
+// ---- 4. coordinate and element functions ----
+
+TEST(BuiltinCoord, PointsAndKernels)
+{
+  Test_Harmonics har(2);
+  EvaluationState saved = Current;
+  Current.x = 1., Current.y = 2., Current.z = 3., Current.xs = 1., Current.ys = 0., Current.zs = 3.;
+  EXPECT_EQ(Test_Call("X")({}).Val[0], 1.);
+  EXPECT_EQ(Test_Call("CoordXYZ")({}).Val[2], 3.);
+  EXPECT_EQ(Test_Call("YS")({}).Val[0], 0.);
+  Value b2 = Test_Call("BiotSavart", {2.})({});  // r = (0, 2, 0)
+  EXPECT_NEAR(b2.Val[1], 1. / (2 * M_PI * 2.), 1e-15);
+  Value b3 = Test_Call("BiotSavart", {3.})({});
+  EXPECT_NEAR(b3.Val[1], 2. / (4 * M_PI * 8.), 1e-15);
+  EXPECT_EQ(b3.Val[MAX_DIM + 1], 0.);
+  EXPECT_EQ(Test_Call("BiotSavart", {4.}).Error({}), "Bad dimension for BiotSavart");
+  Value pk = Test_Call("Pocklington", {1.5, 0.1})({});
+  double R = sqrt(4. + 0.01), q = 1.5 * R, S = 2 * R * R - 0.03, H = 0.01 * q * q + S;
+  EXPECT_NEAR(pk.Val[0], (cos(q) * H + S * q * sin(q)) / (4 * M_PI * pow(R, 5)), 1e-15);
+  EXPECT_NEAR(pk.Val[MAX_DIM], (cos(q) * S * q - H * sin(q)) / (4 * M_PI * pow(R, 5)), 1e-15);
+  Current.y = 0.;
+  EXPECT_EQ(Test_Call("BiotSavart", {3.}).Error({}), "1/0 in 'F_BiotSavart'");
+  EXPECT_EQ(Test_Call("Pocklington", {1., 0.}).Error({}), "1/0 in 'F_Pocklington'");
+
+  // The nearest point of the ellipse, against a dense sampling of its boundary.
+  Test_Call ell("ProjectPointOnEllipse", {2., 1.});
+  for(const double *pt : {(const double[]){3., 0.5}, (const double[]){-0.5, 2.}, (const double[]){0.3, -0.2}}) {
+    Value r = ell({Test_Value(VECTOR, {pt[0], pt[1], 0.}, {0, 0, 0})});
+    double best = 1e300;
+    for(int i = 0; i < 200000; i++) {
+      double t = 2 * M_PI * i / 200000., d = hypot(2 * cos(t) - pt[0], sin(t) - pt[1]);
+      best = std::min(best, d);
+    }
+    EXPECT_NEAR(hypot(r.Val[0] - pt[0], r.Val[1] - pt[1]), best, 1e-6);
+    EXPECT_NEAR(r.Val[0] * r.Val[0] / 4 + r.Val[1] * r.Val[1], 1., 1e-9);  // on the ellipse
+    EXPECT_EQ(r.Val[MAX_DIM], 0.);
+  }
+  Current = saved;
+}
+
+// Two regions of the square (0,0,0) (1,0,0) (1,1,1) (0,1,1), tilted out of the xy plane
+// (area sqrt 2): two triangles in region 5, one quadrangle in region 6.
+static const char TiltedSquare[] =
+  "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n"
+  "$Nodes\n4\n1 0 0 0\n2 1 0 0\n3 1 1 1\n4 0 1 1\n$EndNodes\n"
+  "$Elements\n3\n1 2 2 5 1 1 2 3\n2 2 2 5 1 1 3 4\n3 3 2 6 2 1 2 3 4\n$EndElements\n";
+
+TEST(BuiltinCoord, SurfaceAreaPerRegionAndMesh)
+{
+  GeoData tilted, box;
+  ASSERT_EQ(Test_LoadMesh(&tilted, Test_WriteTempFile("tilted.msh", TiltedSquare)), 0);
+  ASSERT_EQ(Test_LoadMesh(&box, Test_DataPath("geometry/box-tet.msh")), 0);
+  int savedRegion = Current.Region;
+  Test_Harmonics har(1);
+  Test_Call area("SurfaceArea");  // one call site, evaluated on several regions and meshes
+  Geo_SetCurrentGeoData(&tilted);
+  Current.Region = 5;
+  EXPECT_NEAR(area({}).Val[0], sqrt(2.), 1e-14);
+  Current.Region = 6;
+  EXPECT_NEAR(area({}).Val[0], sqrt(2.), 1e-14);
+  Current.Region = 7;
+  EXPECT_EQ(area({}).Val[0], 0.);  // no element in the region
+  Geo_SetCurrentGeoData(&box);
+  Current.Region = 2;  // the bottom face of the unit cube
+  EXPECT_NEAR(area({}).Val[0], 1., 1e-12);
+  EXPECT_EQ(Test_Call("SurfaceArea", {1.}).Error({}),
+            "Function 'SurfaceArea' only valid for Triangle or Quandrangle Elements");
+  EXPECT_NEAR(Test_Call("GetVolume", {1.})({}).Val[0], 1., 1e-12);
+  Geo_SetCurrentGeoData(&tilted);
+  Current.Region = 5;
+  EXPECT_NEAR(area({}).Val[0], sqrt(2.), 1e-14);
+  EXPECT_EQ(Test_Call("GetVolume").Error({}), "Function 'GetVolume' only valid for Triangle");
+  Current.Region = savedRegion;
+  Geo_FreeGeoData(&tilted);
+  Geo_FreeGeoData(&box);
+}
+
+TEST(BuiltinCoord, VolumesOfHexahedraAndPrisms)
+{
+  for(const char *name : {"geometry/box-hex.msh", "geometry/box-prism.msh"}) {
+    SCOPED_TRACE(name);
+    GeoData geo;
+    ASSERT_EQ(Test_LoadMesh(&geo, Test_DataPath(name)), 0);
+    Geo_SetCurrentGeoData(&geo);
+    EXPECT_NEAR(Test_Call("GetVolume", {1.})({}).Val[0], 1., 1e-12);
+    Geo_FreeGeoData(&geo);
+  }
+}
+
+TEST(BuiltinCoord, NodeOfTheCurrentEntity)
+{
+  GeoData geo;
+  ASSERT_EQ(Test_LoadMesh(&geo, Test_WriteTempFile("tilted.msh", TiltedSquare)), 0);
+  Geo_SetCurrentGeoData(&geo);
+  int saved = Current.NumEntity;
+  Current.NumEntity = 3;
+  EXPECT_EQ(Test_Call("F_aX_bY_cZ", {1., 10., 100.})({}).Val[0], 111.);
+  Current.NumEntity = 9;
+  EXPECT_EQ(Test_Call("F_aX_bY_cZ", {1., 10., 100.}).Error({}), "Node 9 does not exist");
+  Current.NumEntity = saved;
+  Geo_FreeGeoData(&geo);
+}
+
+// ---- 5. what later parts bring ----
+
+TEST(BuiltinFunctionTable, LaterFunctionsAreNotYetAvailable)
+{
+  EvaluationState saved = Current;
+  Current.Element = nullptr;
+  EXPECT_EQ(Test_Call("Normal").Error({}), "No element on which to compute 'F_Normal'");
+  EXPECT_EQ(Test_Call("CompElementNum").Error({}), "Uninitialized Element in 'F_CompElementNum'");
+  Current.Element = (struct Element *)&saved;  // any element: its record is built later
+  EXPECT_EQ(Test_Call("X").Error({}), "Built-in function 'CoordX' is not yet available on elements");
+  EXPECT_EQ(Test_Call("Tangent").Error({}), "Built-in function 'Tangent' is not yet available on elements");
+  Current = saved;
+  EXPECT_EQ(Test_Call("Field", {}, 1).Error({Test_Value(VECTOR, {0, 0, 0})}),
+            "Built-in function 'Field' is not yet available");
+  EXPECT_EQ(Test_Call("h_Jiles", {1., 2., 3., 4., 5.}).Error({Test_Value(VECTOR, {0}), Test_Value(VECTOR, {0}), Test_Value(VECTOR, {0})}),
+            "Built-in function 'h_Jiles' is not yet available");
+  EXPECT_EQ(Test_Call("Hodge", {0.}).Error({Test_Scalar(1.), Test_Value(TENSOR, {1})}),
+            "Built-in function 'Hodge' is not yet available");
+}
