@@ -10,19 +10,32 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)" --target kestrum kestrum-real
 
 top=$(pwd)
-cd examples/magnetostatic-core-coil
-echo "== magnetostatic-core-coil: what the problem offers"
-"$top/build/kestrum" core-coil
-echo
-echo "== magnetostatic-core-coil: solve MagSta_a and post-process Map_a"
-set +e
-"$top/build/kestrum" core-coil -solve MagSta_a -pos Map_a
-rc=$?
-set -e
-echo
-if [ $rc -ne 0 ]; then
-  echo "The solver stopped with status $rc: reading the problem language, meshing and solving"
-  echo "are not yet available in this build (see README.md), so no results were written."
+failed=0
+# run_step TITLE ARGS...: one solver run in the example's folder; a failure is reported, and
+# the remaining steps still run.
+run_step() {
+  local title=$1
+  shift
+  echo "== $title"
+  if "$top/build/kestrum" "$@"; then
+    echo "-- done"
+  else
+    echo "-- the solver stopped with status $?"
+    failed=1
+  fi
+  echo
+}
+
+cd "$top/examples/constants-and-loops"
+run_step "constants-and-loops: constants, lists, loops and printing" turns
+
+cd "$top/examples/magnetostatic-core-coil"
+run_step "magnetostatic-core-coil: what the problem offers" core-coil
+run_step "magnetostatic-core-coil: solve MagSta_a and post-process Map_a" core-coil -solve MagSta_a -pos Map_a
+
+if [ $failed -ne 0 ]; then
+  echo "Not every step ran to its end: the solver does not yet read every section of the"
+  echo "problem language, nor mesh and solve (see README.md), so no results were written."
 else
   echo "Results are in $(pwd)."
 fi
