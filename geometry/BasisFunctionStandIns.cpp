@@ -13,8 +13,6 @@ static void notYetAvailable(const char *name)
 #define STAND_IN(f) \
   void f(struct Element *, int, double, double, double, double *) { notYetAvailable(#f); }
 
-STAND_IN(BF_Node)
-STAND_IN(BF_GradNode)
 STAND_IN(BF_Zero)
 STAND_IN(BF_Node_2E)
 STAND_IN(BF_GradNode_2E)
