@@ -1,6 +1,8 @@
 /* language/ProParser.y: the grammar of the problem language: the top level with its ten
-   sections, and the general statements (constants, lists, strings, DefineConstant, Printf,
-   Read, loops, conditionals, Include), executed while the file is parsed.
+   sections, the general statements (constants, lists, strings, DefineConstant, Printf,
+   Read, loops, conditionals, Include), executed while the file is parsed, and the rules of
+   the Group, Function, Constraint, Jacobian and Integration sections with the run-time
+   expression grammar (actions in ParserActions.h).
    State:  the constants table, the reader's loop and source state (through ProblemReader.h).
    Errors: "syntax error" and "memory exhausted" through Parser_Error; rule errors through
            Parser_ErrorFormat. No error recovery: the first error ends the read.
@@ -17,6 +19,7 @@
 
 %{
 #include "Constants.h"
+#include "ParserActions.h"
 #include "ProblemReader.h"
 #include "common/Malloc.h"
 
@@ -24,6 +27,7 @@
 #include <cstdlib>
 
 #include <cstring>
+#include <string>
 
 static void kestrum_yyerror(const char *message) { Parser_Error(message); }
 
@@ -47,7 +51,8 @@ static char *copyText(const char *s)
   char *c;
   int i;
   double d;
-  GrowList *l;
+  GrowList *l;   /* owned by the value */
+  GrowList *s;   /* a region item: scratch or a group's own list, never owned */
 }
 
 %destructor { Free($$); } <c>
@@ -98,21 +103,25 @@ static char *copyText(const char *s)
 
 %type <d> FExpr OneFExpr
 %type <l> MultiFExpr ListOfFExpr RecursiveListOfFExpr
-%type <c> IndexedName CharExpr AttributeName
+%type <c> IndexedName CharExpr AttributeName FunctionWord GroupString
+%type <l> RegionList RegionItems GroupListOrAll GroupStrings WParameters
+%type <l> ConstraintCases JacobianCases IntegrationCases IntegrationElements
+%type <s> RegionItem
+%type <i> SignedInt GroupRef Definition WArguments WArgList WQMark
 
 %expect 0
 %precedence tDOTS
 %right '?'
 %left tOR
 %left tAND
-%left tEQUAL tNOTEQUAL
+%left tEQUAL tNOTEQUAL tAPPROXEQUAL
 %left '<' tLESSOREQUAL '>' tGREATEROREQUAL
 %left '+' '-'
-%left '*' '/' '%'
+%left '*' '/' '%' tCROSSPRODUCT
 %left '|' '&'
 %precedence '!' UNARYPREC
 %right '^'
-%precedence '#'
+%precedence '#' tSHARPSHARP
 
 %start ProblemFile
 
@@ -128,14 +137,14 @@ ProblemObject
   | Statement
   ;
 
-/* The ten sections; their entries are general statements until their own rules exist. */
+/* The ten sections; the entries of those without their own rules yet are general statements. */
 Section
-  : tGroup '{' Statements '}'
-  | tFunction '{' Statements '}'
-  | tConstraint '{' Statements '}'
+  : tGroup '{' GroupItems '}'
+  | tFunction '{' FunctionItems '}'
+  | tConstraint '{' ConstraintItems '}'
   | tFunctionSpace '{' Statements '}'
-  | tJacobian '{' Statements '}'
-  | tIntegration '{' Statements '}'
+  | tJacobian '{' JacobianItems '}'
+  | tIntegration '{' IntegrationItems '}'
   | tFormulation '{' Statements '}'
   | tResolution '{' Statements '}'
   | tPostProcessing '{' Statements '}'
@@ -361,6 +370,380 @@ CharExpr
   | tSprintf '(' CharExpr ',' RecursiveListOfFExpr ')'
                                                 { $$ = Str_Sprintf($3, $5); }
   | tDate                                       { $$ = Str_Date(); }
+  ;
+
+/* ---------------------------------------------------------------------------------------
+   Groups: definitions, region lists and group references. */
+GroupItems
+  : %empty
+  | GroupItems GroupItem
+  ;
+
+GroupItem
+  : IndexedName '=' GroupRHS tEND               { Group_Define($1, 0); }
+  | IndexedName '+' '=' GroupRHS tEND           { Group_Define($1, 1); }
+  | IndexedName '=' tMovingBand2D '[' RegionList ',' RegionList ',' RegionList ',' FExpr ']' tEND
+                                                { Group_MovingBand($1, $5, $7, $9, $11); }
+  | tDefineGroup '[' DefineGroups ']' tEND
+  | Statement
+  ;
+
+/* The right-hand side is read into the group row under construction. */
+GroupRHS
+  : tRegion '[' GroupArguments ']'              { Group_SetFunction(GF_REGION); }
+  | tSTRING '[' GroupArguments ']'              { Group_SetFunction(Group_FunctionCode($1)); }
+  | '#' RegionList                              { Group_SetRHS(GF_REGION, $2, GM_NONE, nullptr); }
+  ;
+
+GroupArguments
+  : GroupListOrAll                              { Group_SetRHS(GF_REGION, $1, GM_NONE, nullptr); }
+  | GroupListOrAll ',' tSTRING RegionList
+    { int m = Group_ModifierCode($3); Group_SetRHS(GF_REGION, $1, m, $4); }
+  | GroupListOrAll ',' tInSupport IndexedName
+    { GrowList *s = Group_InSupport($4); Group_SetRHS(GF_REGION, $1, GM_INSUPPORT, s); }
+  ;
+
+GroupListOrAll
+  : RegionList
+  | tAll                                        { $$ = nullptr; }
+  ;
+
+RegionList
+  : RegionItem                                  { $$ = Region_CopyItem($1); }
+  | '{' RegionItems '}'                         { $$ = $2; }
+  ;
+
+RegionItems
+  : %empty                                      { $$ = List_Create(5, 5, sizeof(int)); }
+  | RegionItems RegionItem                      { $$ = Region_Append($1, $2, 0); }
+  | RegionItems ',' RegionItem                  { $$ = Region_Append($1, $3, 0); }
+  | RegionItems '-' RegionItem                  { $$ = Region_Append($1, $3, 1); }
+  | RegionItems ',' '-' RegionItem              { $$ = Region_Append($1, $4, 1); }
+  ;
+
+RegionItem
+  : tINT                                        { $$ = Region_Int($1); }
+  | tINT tDOTS tINT                             { $$ = Region_Range($1, $3); }
+  | tINT tDOTS tINT tDOTS SignedInt             { $$ = Region_RangeStep($1, $3, $5); }
+  | IndexedName                                 { $$ = Region_Name($1); }
+  | '(' FExpr ')'                               { $$ = Region_Number($2); }
+  | '(' MultiFExpr ')'                          { $$ = Region_List($2); }
+  | '@' ListOfFExpr '@'                         { $$ = Region_List($2); }
+  ;
+
+SignedInt
+  : tINT
+  | '-' tINT                                    { $$ = -$2; }
+  ;
+
+DefineGroups
+  : %empty
+  | DefineGroups DefineGroup
+  | DefineGroups ',' DefineGroup
+  ;
+
+DefineGroup
+  : IndexedName                                 { Group_DefineEmpty($1); }
+  | IndexedName '{' FExpr '}'                   { Group_DefineIndexed($1, $3); }
+  | IndexedName '=' '{' '{' GroupStrings '}' NumberAttributes '}'
+                                                { Group_DefineStrings($1, $5); }
+  ;
+
+GroupStrings
+  : %empty                                      { $$ = nullptr; }
+  | GroupStrings GroupString                    { $$ = Group_AddString($1, $2); }
+  | GroupStrings ',' GroupString                { $$ = Group_AddString($1, $3); }
+  ;
+
+GroupString
+  : tSTRING
+  | tINT                                        { $$ = copyText(std::to_string($1).c_str()); }
+  ;
+
+/* A group used by another section: inline (-1), All (-3) or an existing group's index. */
+GroupRef
+  : GroupRHS                                    { $$ = GROUP_INLINE; }
+  | tAll                                        { $$ = GROUP_ALL; }
+  | IndexedName                                 { $$ = Group_Reference($1); }
+  ;
+
+/* ---------------------------------------------------------------------------------------
+   Functions and run-time expressions. */
+FunctionItems
+  : %empty
+  | FunctionItems FunctionItem
+  ;
+
+FunctionItem
+  : tDefineFunction '[' DefineFunctions ']' tEND
+  | IndexedName '[' ']' '=' Definition tEND     { Function_Define($1, $5); }
+  | IndexedName '[' GroupRef ']' { $<l>$ = Group_TakeRegions($3); } '=' Definition tEND
+                                                { Function_DefinePiece($1, $3, $<l>5, $7); }
+  | Statement
+  ;
+
+DefineFunctions
+  : %empty
+  | DefineFunctions DefineFunction
+  | DefineFunctions ',' DefineFunction
+  ;
+
+DefineFunction
+  : IndexedName                                 { Function_Declare($1); }
+  | IndexedName '{' FExpr '}'                   { Function_DeclareIndexed($1, $3); }
+  ;
+
+/* An expression definition; its value is an index in the Expression list. */
+Definition
+  : tConstant '[' FExpr ']'                     { $$ = Expression_Constant($3); }
+  | tFunction '[' IndexedName ']'               { $$ = Expression_Named($3); }
+  | WQBegin WExpr                               { $$ = WQ_EndDefinition(); }
+  | '*' '*' '*'                                 { $$ = Expression_Undefined(); }
+  ;
+
+WQBegin
+  : %empty                                      { WQ_Begin(-2); }
+  ;
+
+/* Each rule appends its term when it ends: operands come before their operators. */
+WExpr
+  : WTerm
+  | '(' WExpr ')'
+  | WExpr '+' WExpr                             { WQ_Binary(1); }
+  | WExpr '-' WExpr                             { WQ_Binary(2); }
+  | WExpr '*' WExpr                             { WQ_Binary(3); }
+  | WExpr '/' WExpr                             { WQ_Binary(4); }
+  | WExpr '%' WExpr                             { WQ_Binary(5); }
+  | WExpr '^' WExpr                             { WQ_Binary(6); }
+  | WExpr tCROSSPRODUCT WExpr                   { WQ_Binary(7); }
+  | WExpr '<' WExpr                             { WQ_Binary(8); }
+  | WExpr '>' WExpr                             { WQ_Binary(9); }
+  | WExpr tLESSOREQUAL WExpr                    { WQ_Binary(10); }
+  | WExpr tGREATEROREQUAL WExpr                 { WQ_Binary(11); }
+  | WExpr tEQUAL WExpr                          { WQ_Binary(12); }
+  | WExpr tNOTEQUAL WExpr                       { WQ_Binary(13); }
+  | WExpr tAPPROXEQUAL WExpr                    { WQ_Binary(14); }
+  | WExpr tAND WExpr                            { WQ_Binary(15); }
+  | WExpr tOR WExpr                             { WQ_Binary(16); }
+  | '-' WExpr %prec UNARYPREC                   { WQ_Unary(17); }
+  | '!' WExpr                                   { WQ_Unary(18); }
+  | '+' WExpr %prec UNARYPREC
+  | WExpr '?' { WQ_TestBegin(); } WExpr tDOTS { WQ_TestElse(); } WExpr %prec '?'
+                                                { WQ_TestEnd(); }
+  | WExpr '#' tINT                              { WQ_SaveValue($3); }
+  | WExpr tSHARPSHARP OneFExpr                  { WQ_ShowValue($3); }
+  ;
+
+WTerm
+  : tINT                                        { WQ_Constant($1); }
+  | tFLOAT                                      { WQ_Constant($1); }
+  | tPi                                         { WQ_Constant(3.141592653589793); }
+  | tDIM0D                                      { WQ_Constant(0.); }
+  | tDIM1D                                      { WQ_Constant(1.); }
+  | tDIM2D                                      { WQ_Constant(2.); }
+  | tDIM3D                                      { WQ_Constant(3.); }
+  | tStrCmp '[' CharExpr ',' CharExpr ']'       { WQ_Constant(Expr_StrCmp($3, $5)); }
+  | tNbrRegions '[' tSTRING ']'                 { WQ_Constant(Expr_NbrRegions($3)); }
+  | IndexedName                                 { WQ_NameOrForward($1); }
+  | tSTRING WArguments WParameters              { WQ_Call($1, $2, $3); }
+  | FunctionWord WArguments WParameters         { WQ_Call($1, $2, $3); }
+  | WQuantity                                   { WQ_Quantity(nullptr); }
+  | tSTRING WQuantity                           { WQ_Quantity($1); }
+  | WQuantity '[' WArgList ']'                  { WQ_QuantityEval($3); }
+  | tCross '[' WExpr ',' WExpr ']'              { WQ_Binary(7); }
+  | tDt '[' WQMark WExpr ']'                    { WQ_TimeDerivative($3); }
+  | tAtAnteriorTimeStep '[' WQMark WExpr ',' tINT ']'
+                                                { WQ_AtAnteriorTimeStep($3, $6); }
+  | tMHTransform '[' tSTRING '[' WQMark WExpr ']' ']' '{' FExpr '}'
+                                                { WQ_MHTransform($5, $3, $10); }
+  | tMHJacNL '[' tSTRING ']' '{' FExpr ',' FExpr '}'
+                                                { WQ_MHJacNL($3, $6, $8); }
+  | tSolidAngle '[' WQuantity ']'               { WQ_SolidAngle(); }
+  | tOrder '[' WQuantity ']'                    { WQ_Order(); }
+  | tTrace '[' WQMark WExpr ',' GroupRef ']'    { WQ_Trace($3, $6); }
+  | '<' tSTRING '>' '[' WQMark WExpr ']'        { WQ_Cast($2); }
+  | '$' tSTRING                                 { WQ_CurrentValue($2); Free($2); }
+  | '$' tTimeStep                               { WQ_CurrentValue("TimeStep"); }
+  | '$' tDTime                                  { WQ_CurrentValue("DTime"); }
+  | '$' tINT                                    { WQ_Argument($2); }
+  | '#' tINT                                    { WQ_ValueSaved($2); }
+  ;
+
+/* A sub-expression in its own term list; the value is the Dof context before it. */
+WQMark
+  : %empty                                      { $$ = WQ_MarkDof(); }
+  ;
+
+WQuantity
+  : '{' tSTRING IndexedName '}'                 { WQ_QuantityRef($2, $3); }
+  | '{' IndexedName '}'                         { WQ_QuantityRef(nullptr, $2); }
+  ;
+
+WArguments
+  : '[' ']'                                     { $$ = 0; }
+  | '[' WArgList ']'                            { $$ = $2; }
+  ;
+
+WArgList
+  : WExpr                                       { $$ = 1; }
+  | WArgList ',' WExpr                          { $$ = $1 + 1; }
+  ;
+
+WParameters
+  : %empty                                      { $$ = nullptr; }
+  | '{' '}'                                     { $$ = nullptr; }
+  | '{' RecursiveListOfFExpr '}'                { $$ = $2; }
+  | '{' tRegion '[' GroupRef ']' '}'            { $$ = WQ_RegionParameter($4); }
+  ;
+
+/* The reserved words of the constant functions also name built-in functions. */
+FunctionWord
+  : tExp                                        { $$ = copyText("Exp"); }
+  | tLog                                        { $$ = copyText("Log"); }
+  | tLog10                                      { $$ = copyText("Log10"); }
+  | tSqrt                                       { $$ = copyText("Sqrt"); }
+  | tSin                                        { $$ = copyText("Sin"); }
+  | tASin                                       { $$ = copyText("Asin"); }
+  | tCos                                        { $$ = copyText("Cos"); }
+  | tACos                                       { $$ = copyText("Acos"); }
+  | tTan                                        { $$ = copyText("Tan"); }
+  | tAtan                                       { $$ = copyText("Atan"); }
+  | tAtan2                                      { $$ = copyText("Atan2"); }
+  | tSinh                                       { $$ = copyText("Sinh"); }
+  | tCosh                                       { $$ = copyText("Cosh"); }
+  | tTanh                                       { $$ = copyText("Tanh"); }
+  | tFabs                                       { $$ = copyText("Fabs"); }
+  | tFloor                                      { $$ = copyText("Floor"); }
+  | tCeil                                       { $$ = copyText("Ceil"); }
+  | tSign                                       { $$ = copyText("Sign"); }
+  | tFmod                                       { $$ = copyText("Fmod"); }
+  | tModulo                                     { $$ = copyText("Modulo"); }
+  | tHypot                                      { $$ = copyText("Hypot"); }
+  | tRand                                       { $$ = copyText("Rand"); }
+  ;
+
+/* ---------------------------------------------------------------------------------------
+   Constraints. */
+ConstraintItems
+  : %empty
+  | ConstraintItems '{' { Constraint_Begin(); } ConstraintEntryItems '}' { Constraint_End(); }
+  | ConstraintItems Statement
+  ;
+
+ConstraintEntryItems
+  : %empty
+  | ConstraintEntryItems ConstraintEntryItem
+  ;
+
+ConstraintEntryItem
+  : tName IndexedName tEND                      { Constraint_Name($2); }
+  | tType tSTRING tEND                          { Constraint_Type($2); }
+  | tCase '{' ConstraintCases '}'               { Constraint_Cases($3); }
+  | tCase tSTRING '{' ConstraintCases '}'       { Constraint_NamedCases($2, $4); }
+  ;
+
+ConstraintCases
+  : %empty                                      { $$ = nullptr; }
+  | ConstraintCases '{' { ConstraintCase_Begin(); } ConstraintCaseItems '}'
+                                                { $$ = ConstraintCase_Append($1); }
+  | ConstraintCases Loop                        { $$ = $1; }
+  ;
+
+ConstraintCaseItems
+  : %empty
+  | ConstraintCaseItems ConstraintCaseItem
+  ;
+
+ConstraintCaseItem
+  : tType tSTRING tEND                          { ConstraintCase_Type($2); }
+  | tRegion GroupRef tEND                       { ConstraintCase_Region($2, 0); }
+  | tSubRegion GroupRef tEND                    { ConstraintCase_Region($2, 1); }
+  | tTimeFunction Definition tEND               { ConstraintCase_TimeFunction($2); }
+  | tValue Definition tEND                      { ConstraintCase_Value($2); }
+  | tNameOfResolution IndexedName tEND          { ConstraintCase_NameOfResolution($2); }
+  | tBranch '{' FExpr ',' FExpr '}' tEND        { ConstraintCase_Branch($3, $5); }
+  | tBranch '{' OneFExpr OneFExpr '}' tEND      { ConstraintCase_Branch($3, $4); }
+  | tRegionRef GroupRef tEND                    { ConstraintCase_RegionRef($2); }
+  | tSubRegionRef GroupRef tEND                 { ConstraintCase_SubRegionRef($2); }
+  | tFunction Definition tEND                   { ConstraintCase_Function($2, -2); }
+  | tFunction '[' Definition ',' Definition ']' tEND
+                                                { ConstraintCase_Function($3, $5); }
+  | tCoefficient Definition tEND                { ConstraintCase_Coefficient($2, -2); }
+  | tCoefficient '[' Definition ',' Definition ']' tEND
+                                                { ConstraintCase_Coefficient($3, $5); }
+  | tFilter Definition tEND                     { ConstraintCase_Filter($2, -2); }
+  | tFilter '[' Definition ',' Definition ']' tEND
+                                                { ConstraintCase_Filter($3, $5); }
+  ;
+
+/* ---------------------------------------------------------------------------------------
+   Jacobian and integration methods. */
+JacobianItems
+  : %empty
+  | JacobianItems '{' { Jacobian_Begin(); } JacobianEntryItems '}' { Jacobian_End(); }
+  | JacobianItems Statement
+  ;
+
+JacobianEntryItems
+  : %empty
+  | JacobianEntryItems tName IndexedName tEND   { Jacobian_Name($3); }
+  | JacobianEntryItems tCase '{' JacobianCases '}' { Jacobian_Cases($4); }
+  ;
+
+JacobianCases
+  : %empty                                      { $$ = nullptr; }
+  | JacobianCases '{' { JacobianCase_Begin(); } JacobianCaseItems '}'
+                                                { $$ = JacobianCase_Append($1); }
+  ;
+
+JacobianCaseItems
+  : %empty
+  | JacobianCaseItems tRegion GroupRef tEND     { JacobianCase_Region($3); }
+  | JacobianCaseItems tJacobian IndexedName WParameters tEND
+                                                { JacobianCase_Type($3, $4); }
+  ;
+
+IntegrationItems
+  : %empty
+  | IntegrationItems '{' { Integration_Begin(); } IntegrationEntryItems '}' { Integration_End(); }
+  | IntegrationItems Statement
+  ;
+
+IntegrationEntryItems
+  : %empty
+  | IntegrationEntryItems tName tSTRING tEND    { Integration_Name($3); }
+  | IntegrationEntryItems tCriterion Definition tEND { Integration_Criterion($3); }
+  | IntegrationEntryItems tCase '{' IntegrationCases '}' { Integration_Cases($4); }
+  ;
+
+IntegrationCases
+  : %empty                                      { $$ = nullptr; }
+  | IntegrationCases '{' { IntegrationCase_Begin(); } IntegrationCaseItems '}'
+                                                { $$ = IntegrationCase_Append($1); }
+  ;
+
+IntegrationCaseItems
+  : %empty
+  | IntegrationCaseItems tType tSTRING tEND     { IntegrationCase_Type($3); }
+  | IntegrationCaseItems tSubType tSTRING tEND  { IntegrationCase_SubType($3); }
+  | IntegrationCaseItems tCase '{' IntegrationElements '}' { IntegrationCase_Elements($4); }
+  ;
+
+IntegrationElements
+  : %empty                                      { $$ = nullptr; }
+  | IntegrationElements '{' { IntegrationElement_Begin(); } IntegrationElementItems '}'
+                                                { $$ = IntegrationElement_Append($1); }
+  ;
+
+IntegrationElementItems
+  : %empty
+  | IntegrationElementItems tGeoElement tSTRING tEND { IntegrationElement_GeoElement($3); }
+  | IntegrationElementItems tNumberOfPoints FExpr tEND { IntegrationElement_Count(0, $3); }
+  | IntegrationElementItems tMaxNumberOfPoints FExpr tEND { IntegrationElement_Count(1, $3); }
+  | IntegrationElementItems tNumberOfDivisions FExpr tEND { IntegrationElement_Count(2, $3); }
+  | IntegrationElementItems tMaxNumberOfDivisions FExpr tEND { IntegrationElement_Count(3, $3); }
+  | IntegrationElementItems tStoppingCriterion FExpr tEND
+                                                { IntegrationElement_StoppingCriterion($3); }
   ;
 
 %%

@@ -14,4 +14,13 @@ void Print_Resolution();
 void Print_PostProcessing();
 void Print_PostOperation();
 
+struct GrowList;
+struct Network;
+// Print_WholeQuantity: the terms of a run-time expression in postfix order, each with a
+// leading blank; quantity names come from Quantities (rows beginning with their name; null
+// or an index outside it prints "?").
+void Print_WholeQuantity(GrowList *Terms, GrowList *Quantities);
+// Print_Network: the sizes and the MatNode and MatLoop rows ("%2d " per entry) of a network.
+void Print_Network(Network *N);
+
 #endif

@@ -5,6 +5,7 @@
 // Errors: "'%s', line %ld : %s" for every problem-file error (Msg_Error), syntax errors with
 //         " (%s)" and the token; "Unable to open file '%s'" bare for the main file.
 #include "Constants.h"
+#include "ParserActions.h"
 #include "ProblemReader.h"
 #include "ProblemStructure.h"
 #include "common/Message.h"
@@ -316,9 +317,11 @@ void Problem_Read(const char *fileName)
   sources.clear();
   sources.push_back(Source{fileName, std::move(text), 0, nextSerial++, {0, 1}});
   jump({0, 1});
+  Parser_ResetRules();
   parseDepth++;
   kestrum_yyparse();
   parseDepth--;
+  Parser_ResetRules();  // lists an interrupted rule still held
   sources.clear();
   loops.clear();
   Lex_Destroy();

@@ -3,6 +3,7 @@
 #ifndef KESTRUM_PROBLEMSTRUCTURE_H
 #define KESTRUM_PROBLEMSTRUCTURE_H
 
+#include "ProblemRows.h"
 #include "common/GrowList.h"
 
 // The ten lists, in this order; each is null until the reader needs it and owns copies of its
@@ -40,7 +41,9 @@ void Problem_Read(const char *fileName);
 void Problem_ResetConstants();
 // Problem_Finalize: called right after Problem_Read; nothing to do.
 void Problem_Finalize();
-// Problem_Free: deletes the lists that exist, then Problem_Init. Row strings are not freed.
+// Problem_Free: deletes the lists that exist with what their Group, Expression, Constraint,
+// Jacobian and Integration rows own (storage shared by two rows is freed once), then
+// Problem_Init.
 void Problem_Free();
 // Problem_ExpressionName: the name of row Index of the Expression list; "?" outside the list.
 const char *Problem_ExpressionName(int Index);

@@ -2,7 +2,8 @@
 // users run it (built once per scalar build).
 // 1.* constants, loops, conditionals and includes run and print; 2.* every error is one line
 // "Error   : 'FILE', line N : TEXT" and status 1, also inside includes and loops; 3.* console
-// input: the checker and Read end at the end of the input.
+// input: the checker and Read end at the end of the input; 4.* the object sections: the
+// checker's printouts and their bad input.
 #include "SolverRun.h"
 
 static SolverRun runProblem(const std::string &dir, const std::string &file, const std::string &input = "",
@@ -108,4 +109,46 @@ TEST(ProblemCli, ConsoleInputEndsCleanly)
   r = runProblem(dir, "r.pro", "\n2.5\n");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("4 2.5 6\n"), std::string::npos) << r.out;
+}
+
+TEST(ProblemCli, SectionsPrintedByTheChecker)
+{
+  std::string dir = workDir();
+  std::ofstream(dir + "/g.pro")
+    << "Group { A = Region[{1:3, -2}]; B = Region[5:1]; C = ElementsOf[A, OnOneSideOf B]; D = Region[All];"
+       " E = #7; A += Region[9]; }\n"
+       "Function { f[] = Constant[2]; g[] = 3 * $Time; DefineFunction[h]; }\n"
+       "Jacobian { { Name J; Case { { } } } }\n";
+  SolverRun r = runProblem(dir, "g.pro", "2\n3\n5\n", {"-check"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Choice: Group {  /* nbr = 5 */\n\n"
+                       "  A = Region [ { 1 3 9 } ];  /* Num 0 */\n"
+                       "  B = Region [ { 5 4 3 2 1 } ];  /* Num 1 */\n"
+                       "  C = ElementsOf [ { 1 3 }, OnOneSideOf { 5 4 3 2 1 } ];  /* Num 2 */\n"
+                       "  D = Region [ All ];  /* Num 3 */\n"
+                       "  E = Region [ { 7 } ];  /* Num 4 */\n\n}\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Choice: Function {  /* nbr = 3 */\n\n  f[] = 2;\n  g[] =  3 $Time *;\n"
+                       "  DefineFunction[ h ];\n\n}\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("      { Region All; Jacobian Vol; }\n"), std::string::npos) << r.out;
+}
+
+TEST(ProblemCli, SectionBadInput)
+{
+  std::string dir = workDir();
+  expectOneError(dir, "Group {\n  A = Region[(2^40)]; }", "'e.pro', line 2 : Value 1.09951e+12 out of integer range");
+  expectOneError(dir, "Group { A = Region[1:5:-1]; }", "'e.pro', line 1 : Wrong increment in '1 : 5 : -1'");
+  expectOneError(dir, "Function { f[] = $0; }", "'e.pro', line 1 : Wrong argument number $0");
+  expectOneError(dir, "Function { f[] = #0; }", "'e.pro', line 1 : Register number 0 out of range (1 to 100)");
+  expectOneError(dir, "Function { f[] = Sin[1]{1}; }",
+                 "'e.pro', line 1 : Wrong number of parameters for Function 'Sin' (1 instead of 0)");
+  // Accepted: += onto All stays All; a copy made by Function[g] leaves g callable; problem text
+  // with a conversion is printed as text.
+  std::ofstream(dir + "/ok.pro")
+    << "Group { A = Region[All]; A += Region[1]; }\n"
+       "Function { g[] = 2; f[] = Function[g]; h[] = g[] * f[]; }\n"
+       "Printf(\"100%s done\");\n";
+  SolverRun r = runProblem(dir, "ok.pro", "2\n", {"-check"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("  A = Region [ All ];  /* Num 0 */\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("100%s done\n"), std::string::npos) << r.out;
 }

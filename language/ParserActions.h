@@ -1,0 +1,164 @@
+// language/ParserActions.h: the actions of the grammar rules of the Group, Function,
+// Constraint, Jacobian and Integration sections, and the registration helpers other sections
+// share (groups, expressions, group references, run-time expressions). Not for other
+// subsystems; every error goes through Parser_ErrorFormat with file and line.
+#ifndef KESTRUM_PARSERACTIONS_H
+#define KESTRUM_PARSERACTIONS_H
+
+#include "ProblemRows.h"
+
+// --- registration ------------------------------------------------------------------------
+// Add_Group: registers Row under Name (mode 0: Name itself, owned from then on; 1:
+// "_%s_%d" of Name and the group count; 2: "%s_%d" of Name and Index; 1 and 2 copy Name).
+// A new name is appended (Num, extended lists, Multivalued set); an existing one is merged
+// (Merge: region numbers appended, All absorbing) or overwritten. Returns the row's index.
+int Add_Group(Group *Row, char *Name, int Merge, int Mode, int Index);
+// Add_Expression: registers Row (mode 0: Name itself; 1: "_%s_%d" of Name and the expression
+// count; 2: a copy); an existing name is overwritten in place. Returns the index.
+int Add_Expression(Expression *Row, char *Name, int Mode);
+// Group_Number: a group reference value as an index: an inline definition (-1) held by the
+// group row under construction is registered in mode 1 under Base; other negative values:
+// "Bad Group right hand side" and the value itself.
+int Group_Number(int Value, const char *Base);
+// Group_FromString: appends the regions a text names (group, numeric constant, or a positive
+// integer) to List; else "Unknown Group '%s'".
+void Group_FromString(GrowList *List, const char *Name);
+// Expression_IsPiecewise: the expression is piecewise, or its first reference to another
+// expression leads to one.
+int Expression_IsPiecewise(int Index);
+// Group_Current: the group row under construction (the last group right-hand side or named
+// reference read).
+Group *Group_Current();
+// Group_DropInline: frees the lists of an inline group definition that was not registered.
+void Group_DropInline();
+// Group_TakeRegions: a copy of the region list of the group reference just read (null for
+// All or a bad reference); an inline definition's own lists are freed.
+GrowList *Group_TakeRegions(int value);
+
+// Parser_ResetRules: drops the working state of these rules (lists under construction),
+// at the start and the end of every read.
+void Parser_ResetRules();
+
+// --- Group section -----------------------------------------------------------------------
+GrowList *Region_Int(int a);                       // scratch list (not owned by the caller)
+GrowList *Region_Range(int a, int b);
+GrowList *Region_RangeStep(int a, int b, int c);
+GrowList *Region_Name(char *name);                 // frees name
+GrowList *Region_Number(double a);
+GrowList *Region_List(GrowList *numbers);          // frees numbers
+GrowList *Region_CopyItem(GrowList *item);         // a one-item region list, new
+GrowList *Region_Append(GrowList *list, GrowList *item, int remove);
+int Group_FunctionCode(char *name);                // frees name; unknown: error, 0
+void Group_SetRHS(int function, GrowList *list, int modifier, GrowList *supp);
+void Group_SetFunction(int function);             // the function code of the rhs just read
+int Group_ModifierCode(char *name);                // frees name; unknown: error, 0
+GrowList *Group_InSupport(char *name);             // frees name; the support's index
+void Group_Define(char *name, int merge);          // name = rhs; / name += rhs;
+void Group_MovingBand(char *name, GrowList *band, GrowList *c1, GrowList *c2, double n);
+void Group_DefineEmpty(char *name);                // DefineGroup[ name ]
+void Group_DefineIndexed(char *name, double n);    // DefineGroup[ name{n} ]
+void Group_DefineStrings(char *name, GrowList *strings);  // DefineGroup[ name = {{...}} ]
+GrowList *Group_AddString(GrowList *strings, char *text);
+int Group_Reference(char *name);                   // frees name; index, or error and -2
+
+// --- Function section and run-time expressions -------------------------------------------
+// WQ_Begin: starts an expression definition; DofAllowed selects the context (-1 when a Dof
+// term is allowed, -2 when not); both stacks are emptied and a fresh list is pushed.
+void WQ_Begin(int DofAllowed);
+void WQ_Push();                                    // a fresh list for a sub-expression
+GrowList *WQ_Pop();                                // the finished list
+void WQ_Free(GrowList *terms);                     // a term list with its sub-lists and parameters
+int WQ_EndDefinition();                            // pops, registers "Exp_Fct"; the index
+int WQ_DofTermPosition();                          // the Dof context after the expression
+int WQ_NoDofTermPosition();
+void WQ_Constant(double a);
+void WQ_NameOrForward(char *name);                 // a constant, or "." of F[.]; frees name
+void WQ_Binary(int code);
+void WQ_Unary(int code);
+void WQ_TestBegin();
+void WQ_TestElse();
+void WQ_TestEnd();
+void WQ_Call(char *name, int nbrArguments, GrowList *parameters);  // frees name, parameters
+GrowList *WQ_RegionParameter(int group);           // {Region[g]}
+void WQ_QuantityRef(char *op, char *name);         // {op q}; op may be null; frees both
+void WQ_Quantity(char *prefix);                    // appends the last {op q}; frees prefix
+void WQ_QuantityEval(int nbrArguments);
+int WQ_MarkDof();                                  // saved Dof context for the nesting checks
+void WQ_TimeDerivative(int saved);
+void WQ_AtAnteriorTimeStep(int saved, int n);
+void WQ_MHTransform(int saved, char *name, double n);
+void WQ_MHJacNL(char *name, double n, double m);
+void WQ_SolidAngle();
+void WQ_Order();
+void WQ_Trace(int saved, int group);
+void WQ_TracedDof(int *Operator, int *Index);  // the Dof term found inside the last Trace
+void WQ_Cast(char *name);
+void WQ_CurrentValue(const char *name);            // $name (name not freed)
+void WQ_Argument(int n);
+void WQ_SaveValue(int n);
+void WQ_ValueSaved(int n);
+void WQ_ShowValue(double n);
+// The last {op q} read (the formulation rules read it).
+void WQ_LastQuantity(int *Operator, int *Index);
+// WQ_SetQuantityList: the current formulation's quantity list (null outside a formulation).
+void WQ_SetQuantityList(GrowList *Quantities);
+// WQ_SetFunctionSpaceOf: how a cast finds the function space of a quantity (null: -1).
+void WQ_SetFunctionSpaceOf(int (*FunctionSpaceOf)(int Index));
+
+int Expression_Constant(double a);                 // Constant[a]
+int Expression_Named(char *name);                  // Function[g]; frees name
+int Expression_Undefined();                        // ***
+void Function_Declare(char *name);                 // DefineFunction[ f ]; frees name
+void Function_DeclareIndexed(char *name, double n);
+void Function_Define(char *name, int definition);  // f[] = d;
+// Function_DefinePiece: f[g] = d; regions is the group's region list taken right after g
+// was read (Group_TakeRegions), before d could read another group; it is freed here.
+void Function_DefinePiece(char *name, int group, GrowList *regions, int definition);
+
+// --- Constraint section ------------------------------------------------------------------
+void Constraint_Begin();
+void Constraint_Name(char *name);
+void Constraint_Type(char *name);
+void Constraint_Cases(GrowList *cases);            // Case { } (takes the list)
+void Constraint_NamedCases(char *name, GrowList *cases);
+void Constraint_End();
+GrowList *ConstraintCase_Append(GrowList *cases);  // appends the case under construction
+void ConstraintCase_Begin();
+void ConstraintCase_Type(char *name);
+void ConstraintCase_Region(int group, int sub);
+void ConstraintCase_TimeFunction(int definition);
+void ConstraintCase_Value(int definition);
+void ConstraintCase_NameOfResolution(char *name);
+void ConstraintCase_Branch(double a, double b);
+void ConstraintCase_RegionRef(int group);
+void ConstraintCase_SubRegionRef(int group);
+void ConstraintCase_Function(int f, int f2);       // f2 -2: not given
+void ConstraintCase_Coefficient(int f, int f2);
+void ConstraintCase_Filter(int f, int f2);
+
+// --- Jacobian and Integration sections ----------------------------------------------------
+void Jacobian_Begin();
+void Jacobian_Name(char *name);
+void Jacobian_Cases(GrowList *cases);
+void Jacobian_End();
+void JacobianCase_Begin();
+void JacobianCase_Region(int group);
+void JacobianCase_Type(char *name, GrowList *parameters);
+GrowList *JacobianCase_Append(GrowList *cases);
+void Integration_Begin();
+void Integration_Name(char *name);
+void Integration_Criterion(int definition);
+void Integration_Cases(GrowList *cases);
+void Integration_End();
+void IntegrationCase_Begin();
+void IntegrationCase_Type(char *name);
+void IntegrationCase_SubType(char *name);
+void IntegrationCase_Elements(GrowList *elements);
+GrowList *IntegrationCase_Append(GrowList *cases);
+void IntegrationElement_Begin();
+void IntegrationElement_GeoElement(char *name);
+void IntegrationElement_Count(int which, double value);  // 0 points, 1 max points, 2, 3
+void IntegrationElement_StoppingCriterion(double value);
+GrowList *IntegrationElement_Append(GrowList *elements);
+
+#endif
