@@ -197,23 +197,43 @@ void Gauss_Line(int NbrPoints, int Num, double &u, double &v, double &w, double 
   weight = c.weight[Num];
 }
 
+namespace {
+
+// The cached rule of NbrPoints = n^Dim points, filled on first use; null after the count
+// error (outputs then unset).
+const CachedRule *cachedRule(int NbrPoints, int Dim, CachedRule *Cache,
+                             void (*Fill)(int, CachedRule &))
+{
+  const int n = integerRoot(NbrPoints, Dim);
+  if(!n) {
+    Msg_Error("Number of points should be n^%d with n in [1,%d]", Dim,
+              (int)GAUSS_LEGENDRE_MAX_POINTS);
+    return nullptr;
+  }
+  CachedRule &c = Cache[n];
+  if(!c.weight) Fill(n, c);
+  return &c;
+}
+
+void pointOf(const CachedRule *c, int Num, double &u, double &v, double &w, double &weight)
+{
+  u = c->u[Num];
+  v = c->v[Num];
+  w = c->w ? c->w[Num] : 0.;
+  weight = c->weight[Num];
+}
+
+}  // namespace
+
 // GaussLegendre_Quadrangle: point i n + j of the n x n tensor rule, NbrPoints = n^2.
 // Out: u, v (w = 0), weight.  State: the quadrangle cache.  On failure: the n^2 error.
 void GaussLegendre_Quadrangle(int NbrPoints, int Num, double &u, double &v, double &w,
                               double &weight)
 {
-  const int n = integerRoot(NbrPoints, 2);
-  if(!n) {
-    Msg_Error("Number of points should be n^2 with n in [1,%d]", (int)GAUSS_LEGENDRE_MAX_POINTS);
-    return;
+  if(const CachedRule *c = cachedRule(NbrPoints, 2, QuadrangleCache, fillQuadrangle)) {
+    assert(Num >= 0 && Num < NbrPoints);  // callers run Num over 0 .. NbrPoints - 1
+    pointOf(c, Num, u, v, w, weight);
   }
-  assert(Num >= 0 && Num < NbrPoints);
-  CachedRule &c = QuadrangleCache[n];
-  if(!c.weight) fillQuadrangle(n, c);
-  u = c.u[Num];
-  v = c.v[Num];
-  w = 0.;
-  weight = c.weight[Num];
 }
 
 // GaussLegendre_Triangle: point i n + j of the square rule collapsed onto the triangle.
@@ -221,18 +241,10 @@ void GaussLegendre_Quadrangle(int NbrPoints, int Num, double &u, double &v, doub
 void GaussLegendre_Triangle(int NbrPoints, int Num, double &u, double &v, double &w,
                             double &weight)
 {
-  const int n = integerRoot(NbrPoints, 2);
-  if(!n) {
-    Msg_Error("Number of points should be n^2 with n in [1,%d]", (int)GAUSS_LEGENDRE_MAX_POINTS);
-    return;
+  if(const CachedRule *c = cachedRule(NbrPoints, 2, TriangleCache, fillTriangle)) {
+    assert(Num >= 0 && Num < NbrPoints);  // callers run Num over 0 .. NbrPoints - 1
+    pointOf(c, Num, u, v, w, weight);
   }
-  assert(Num >= 0 && Num < NbrPoints);
-  CachedRule &c = TriangleCache[n];
-  if(!c.weight) fillTriangle(n, c);
-  u = c.u[Num];
-  v = c.v[Num];
-  w = 0.;
-  weight = c.weight[Num];
 }
 
 // GaussLegendre_Hexahedron: point (i n + j) n + k of the n x n x n tensor rule.
@@ -240,18 +252,10 @@ void GaussLegendre_Triangle(int NbrPoints, int Num, double &u, double &v, double
 void GaussLegendre_Hexahedron(int NbrPoints, int Num, double &u, double &v, double &w,
                               double &weight)
 {
-  const int n = integerRoot(NbrPoints, 3);
-  if(!n) {
-    Msg_Error("Number of points should be n^3 with n in [1,%d]", (int)GAUSS_LEGENDRE_MAX_POINTS);
-    return;
+  if(const CachedRule *c = cachedRule(NbrPoints, 3, HexahedronCache, fillHexahedron)) {
+    assert(Num >= 0 && Num < NbrPoints);  // callers run Num over 0 .. NbrPoints - 1
+    pointOf(c, Num, u, v, w, weight);
   }
-  assert(Num >= 0 && Num < NbrPoints);
-  CachedRule &c = HexahedronCache[n];
-  if(!c.weight) fillHexahedron(n, c);
-  u = c.u[Num];
-  v = c.v[Num];
-  w = c.w[Num];
-  weight = c.weight[Num];
 }
 
 // GaussLegendre_Tetrahedron: the cube rule collapsed onto the tetrahedron (n = 1: the
@@ -260,16 +264,8 @@ void GaussLegendre_Hexahedron(int NbrPoints, int Num, double &u, double &v, doub
 void GaussLegendre_Tetrahedron(int NbrPoints, int Num, double &u, double &v, double &w,
                                double &weight)
 {
-  const int n = integerRoot(NbrPoints, 3);
-  if(!n) {
-    Msg_Error("Number of points should be n^3 with n in [1,%d]", (int)GAUSS_LEGENDRE_MAX_POINTS);
-    return;
+  if(const CachedRule *c = cachedRule(NbrPoints, 3, TetrahedronCache, fillTetrahedron)) {
+    assert(Num >= 0 && Num < NbrPoints);  // callers run Num over 0 .. NbrPoints - 1
+    pointOf(c, Num, u, v, w, weight);
   }
-  assert(Num >= 0 && Num < NbrPoints);
-  CachedRule &c = TetrahedronCache[n];
-  if(!c.weight) fillTetrahedron(n, c);
-  u = c.u[Num];
-  v = c.v[Num];
-  w = c.w[Num];
-  weight = c.weight[Num];
 }
