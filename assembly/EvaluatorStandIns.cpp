@@ -1,0 +1,52 @@
+// assembly/EvaluatorStandIns.cpp: stand-ins for the services the expression evaluator calls
+// whose modules are built later (quantity storage and interpolation at a point, maximum order,
+// solid angle, multi-harmonic transform, point location, DofData of a function space). Each
+// module that lands removes its stand-in here.
+// State: none.  Errors: Msg_Error "<name> is not yet available".
+#include "Cal_WholeQuantity.h"
+#include "Value.h"
+#include "common/Message.h"
+
+QuantityOnElement *Cal_QuantityStorage(QuantityOnElement *, int)
+{
+  return nullptr;  // the storage record's layout comes with the formulation treatment
+}
+
+void Pos_FemInterpolation(Element *, QuantityOnElement *, QuantityOnElement *, int, int, int, int, Value *V)
+{
+  Msg_Error("Pos_FemInterpolation is not yet available");
+  Cal_ZeroScalar(V);
+}
+
+double Get_MaxOrderOfQuantity(Element *, QuantityOnElement *)
+{
+  Msg_Error("Get_MaxOrderOfQuantity is not yet available");
+  return 0.;
+}
+
+int Cal_SolidAngle(int, Element *, QuantityOnElement *, int, Value (*)[WQ_STACK_SIZE])
+{
+  Msg_Error("Cal_SolidAngle is not yet available");
+  return -1;
+}
+
+void MH_EvaluateAtTimeSamples(Element *, QuantityOnElement *, double, double, double, Value *, int, int)
+{
+  Msg_Error("MH_EvaluateAtTimeSamples is not yet available");
+}
+
+int xyz2uvwInAnElement(Element *, double, double, double, double *u, double *v, double *w)
+{
+  Msg_Error("xyz2uvwInAnElement is not yet available");
+  *u = *v = *w = 0.;
+  return 0;
+}
+
+DofData *Get_DofDataOfFunctionSpace(int)
+{
+  Msg_Error("Get_DofDataOfFunctionSpace is not yet available");
+  return nullptr;
+}
+
+// Written by the resolution driver once the formulation treatment lands; 0 until a phase runs.
+int TreatmentStatus = 0;

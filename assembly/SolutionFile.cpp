@@ -1,0 +1,131 @@
+// assembly/SolutionFile.cpp: the solution file: its format header, solution blocks appended
+// one by one (text or raw machine doubles), and the reading of the blocks back into solutions.
+// Reads:   the kind-2 solution file slot (Dof_ResFile) when reading.
+// Writes:  the named file when writing (opened and closed around each write).
+// Errors:  "Unable to open file '%s'", "Empty solution in DofData %d"; a short or malformed
+//          block is the warning "Prematured end of file (Time Step %d)" and is dropped.
+#include "DofData.h"
+
+#include "assembly/PreProcessingFile.h"
+#include "common/Message.h"
+
+#include <cstring>
+
+enum { LINE_LENGTH = 256 };
+
+static FILE *openForWriting(const char *Name, const char *Mode)
+{
+  if(!Dof_WritesHere()) return nullptr;
+  FILE *f = fopen(Name, Mode);
+  if(!f) Msg_Error("Unable to open file '%s'", Name);
+  return f;
+}
+
+void Dof_WriteResFormatHeader(const char *Name, int Binary)
+{
+  FILE *f = openForWriting(Name, Binary ? "wb" : "w");
+  if(!f) return;
+  fprintf(f, "$ResFormat /* Kestrum %s, %s */\n", "2.2.2", Binary ? "binary" : "ascii");
+  fprintf(f, "1.1 %d\n", Binary ? 1 : 0);
+  fprintf(f, "$EndResFormat\n");
+  fclose(f);
+}
+
+void Dof_WriteSolutionBlock(const char *Name, DofData *D, int Binary, double Time,
+                            double TimeImag, int TimeStep)
+{
+  if(!Dof_WritesHere()) return;
+  if(!D->CurrentSolution || !D->CurrentSolution->SolutionExist) {
+    Msg_Error("Empty solution in DofData %d", D->Num);
+    return;
+  }
+  FILE *f = openForWriting(Name, Binary ? "ab" : "a");
+  if(!f) return;
+  fprintf(f, "$Solution  /* DofData #%d */\n", D->Num);
+  fprintf(f, "%d %.16g %.16g %d\n", D->Num, Time, TimeImag, TimeStep);
+  if(Binary) LinAlg_WriteVector(f, &D->CurrentSolution->x);
+  else LinAlg_PrintVector(f, &D->CurrentSolution->x, 0, nullptr, nullptr);
+  fprintf(f, "$EndSolution\n");
+  fclose(f);
+}
+
+// Reads lines until one starts with "$"; 1 with it in line, 0 at end of file. Sets *other
+// when a line with anything but blanks came first.
+static int nextSectionLine(FILE *f, char *line, int *other)
+{
+  while(fgets(line, LINE_LENGTH, f)) {
+    if(line[0] == '$') return 1;
+    if(other && line[strspn(line, " \t\r\n")]) *other = 1;
+  }
+  return 0;
+}
+
+// Reads one block's vector for D; 1 when complete and followed by "$EndSolution", else 0
+// (nothing appended). *end is set at end of file.
+static int readBlock(FILE *f, DofData *D, int Binary, double Time, double TimeImag, int Step,
+                     int *end)
+{
+  Solution s;
+  memset((void *)&s, 0, sizeof(s));
+  s.TimeStep = Step;
+  s.Time = Time;
+  s.TimeImag = TimeImag;
+  LinAlg_CreateVector(&s.x, nullptr, D->NbrDof);
+  int n = Binary ? LinAlg_ReadVector(f, &s.x) : LinAlg_ScanVector(f, &s.x);
+  char line[LINE_LENGTH];
+  int other = 0;
+  int found = nextSectionLine(f, line, &other);
+  *end = !found;
+  if(n != D->NbrDof || !found || other || strncmp(line, "$EndSolution", 12)) {
+    LinAlg_DestroyVector(&s.x);
+    return 0;
+  }
+  s.SolutionExist = 1;
+  if(!D->Solutions) D->Solutions = List_Create(20, 20, sizeof(Solution));
+  List_Add(D->Solutions, &s);
+  return 1;
+}
+
+void Dof_ReadSolutionBlocks(DofData *DofDataList, int NbrDofData, DofData *D, int Num,
+                            double *Time, double *TimeImag, int *TimeStep)
+{
+  FILE *f = Dof_ResFile;
+  if(!f) return;
+  double version = 1.0;
+  int binary = 0;
+  char line[LINE_LENGTH];
+  while(nextSectionLine(f, line, nullptr)) {
+    if(!strncmp(line, "$ResFormat", 10)) {
+      if(fscanf(f, "%lf %d\n", &version, &binary) != 2) {
+        Msg_Warning("Prematured end of file (Time Step %d)", *TimeStep);
+        return;
+      }
+      continue;
+    }
+    if(strncmp(line, "$Solution", 9)) continue;
+    int number = 0, step = 0, ok;
+    double t = 0., ti = 0.;
+    if(!fgets(line, LINE_LENGTH, f)) ok = 0;
+    else if(version <= 1.0) ok = sscanf(line, "%d %lf %d", &number, &t, &step) == 3;
+    else ok = sscanf(line, "%d %lf %lf %d", &number, &t, &ti, &step) == 4;
+    if(!ok) {
+      Msg_Warning("Prematured end of file (Time Step %d)", *TimeStep);
+      return;
+    }
+    DofData *target = nullptr;
+    if(Num < 0) {
+      if(number >= 0 && number < NbrDofData) target = &DofDataList[number];
+      else Msg_Warning("Solution block for unknown DofData %d skipped", number);
+    }
+    else if(number == Num) target = D;
+    if(!target) continue;  // the next "$" line search skips the block's content
+    int end = 0;
+    if(!readBlock(f, target, binary, t, ti, step, &end)) {
+      Msg_Warning("Prematured end of file (Time Step %d)", step);
+      return;
+    }
+    *Time = t;
+    *TimeImag = ti;
+    *TimeStep = step;
+  }
+}
