@@ -23,6 +23,8 @@
 void Parser_ResetRules_Groups();
 void Parser_ResetRules_Constraints();
 void Parser_ResetRules_Methods();
+void Parser_ResetRules_Spaces();
+void Parser_ResetRules_Formulations();
 void Group_DropInline();
 
 enum { WQ_FORWARD_MARK = -100 };  // the "." of F[.], consumed by the call that encloses it
@@ -50,6 +52,8 @@ void Parser_ResetRules()
   Parser_ResetRules_Groups();
   Parser_ResetRules_Constraints();
   Parser_ResetRules_Methods();
+  Parser_ResetRules_Spaces();
+  Parser_ResetRules_Formulations();
 }
 
 void WQ_Free(GrowList *terms)

@@ -1,5 +1,5 @@
 // language/ParserActions.h: the actions of the grammar rules of the Group, Function,
-// Constraint, Jacobian and Integration sections, and the registration helpers other sections
+// Constraint, Jacobian, Integration, FunctionSpace and Formulation sections, and the registration helpers other sections
 // share (groups, expressions, group references, run-time expressions). Not for other
 // subsystems; every error goes through Parser_ErrorFormat with file and line.
 #ifndef KESTRUM_PARSERACTIONS_H
@@ -160,5 +160,89 @@ void IntegrationElement_GeoElement(char *name);
 void IntegrationElement_Count(int which, double value);  // 0 points, 1 max points, 2, 3
 void IntegrationElement_StoppingCriterion(double value);
 GrowList *IntegrationElement_Append(GrowList *elements);
+
+// --- FunctionSpace section ----------------------------------------------------------------
+void Space_Begin();
+void Space_Name(char *name);
+void Space_Type(char *name);
+void Space_End();
+void Space_BasisFunctionsBegin();                  // a block replaces an earlier one
+void Space_SubSpacesBegin();
+void Space_GlobalQuantitiesBegin();
+void Space_ConstraintsBegin();
+void BasisFunction_Begin();
+void BasisFunction_Name(char *name);
+void BasisFunction_NameOfCoef(char *name);
+void BasisFunction_Function(char *name);
+// BasisFunction_GlobalData: { Quantity q; Formulation f {n}; Group g; Resolution r {m}; }.
+void BasisFunction_GlobalData(char *quantity, char *formulation, double n, int group,
+                              char *resolution, double m);
+void BasisFunction_dFunction(char *name1, char *name2);
+void BasisFunction_SubFunction(int derivative, GrowList *definitions);  // takes the list
+GrowList *Definition_Append(GrowList *definitions, int definition);
+void BasisFunction_Support(int group);
+void BasisFunction_Entity(int group);
+void BasisFunction_End();
+void SubSpace_Begin();
+void SubSpace_Name(char *name);
+void SubSpace_NamesBegin();                        // each item sets a new list
+void SubSpace_BasisFunctionName(char *name);
+void SubSpace_CoefName(char *name);
+void SubSpace_End();
+void GlobalQuantity_Begin();
+void GlobalQuantity_Name(char *name);
+void GlobalQuantity_Type(char *name);
+void GlobalQuantity_NameOfCoef(char *name);
+void GlobalQuantity_End();
+void SpaceConstraint_Begin();
+void SpaceConstraint_NameOfCoef(char *name);
+void SpaceConstraint_EntityType(char *name);       // null: Region
+void SpaceConstraint_EntitySubType(char *name);
+void SpaceConstraint_NameOfConstraint(char *name);
+void SpaceConstraint_End();
+
+// --- Formulation section ------------------------------------------------------------------
+void Formulation_Begin();
+void Formulation_Name(char *name);
+void Formulation_Type(char *name);
+void Formulation_QuantitiesBegin();                // the quantity list becomes current
+void Formulation_EquationBegin();                  // the term list replaces an earlier one
+void Formulation_End();
+void Quantity_Begin();
+void Quantity_Name(char *name);
+void Quantity_Type(int code, char *name);          // name null: the code as given
+void Quantity_NameOfSpace(char *name, char *sub);  // sub may be null
+void Quantity_DummyFrequency(GrowList *numbers);
+void Quantity_IndexOfSystem(double n);
+void Quantity_Symmetry(double n);
+void Quantity_KernelBegin();
+void Quantity_Kernel();
+void Quantity_In(int group);
+void Quantity_Integration(char *name);
+void Quantity_Jacobian(char *name);
+void Quantity_End();
+void Term_Begin(int type);                         // EQUATION_*
+void Term_DensityBegin(int prefix);                // TD_* code
+void Term_DensityFirst();                          // after e1
+void Term_DensityTest();                           // after e2 (Galerkin)
+void Term_GlobalTest();                            // after {op q} (GlobalTerm)
+void Term_In(int group);
+void Term_Jacobian(char *name);
+void Term_Integration(char *name);
+void Term_FullMatrix();
+void Term_Matrix(double n);
+void Term_MetricTensor(int definition);
+void Term_EquationType(char *name);
+void Term_NameOfConstraint(char *name);
+void Term_EquationItemBegin();
+void Term_EquationItemQuantity(char *word);
+void Term_EquationItemIn(int group);
+void Term_EquationItemEnd();
+void Term_End();
+
+// Get_QuantitiesInExpression: the distinct (quantity index, trace group) pairs an expression
+// references, sorted by index then group (-1 at the top level, a Trace's group inside it);
+// Own >= 0 adds (Own, -1) after them. Out: *Nbr and two new int arrays (null when empty).
+void Get_QuantitiesInExpression(GrowList *Terms, int Own, int *Nbr, int **Indices, int **TraceGroups);
 
 #endif

@@ -1,8 +1,8 @@
 /* language/ProParser.y: the grammar of the problem language: the top level with its ten
    sections, the general statements (constants, lists, strings, DefineConstant, Printf,
    Read, loops, conditionals, Include), executed while the file is parsed, and the rules of
-   the Group, Function, Constraint, Jacobian and Integration sections with the run-time
-   expression grammar (actions in ParserActions.h).
+   the Group, Function, Constraint, Jacobian, Integration, FunctionSpace and Formulation
+   sections with the run-time expression grammar (actions in ParserActions.h).
    State:  the constants table, the reader's loop and source state (through ProblemReader.h).
    Errors: "syntax error" and "memory exhausted" through Parser_Error; rule errors through
            Parser_ErrorFormat. No error recovery: the first error ends the read.
@@ -105,7 +105,8 @@ static char *copyText(const char *s)
 %type <l> MultiFExpr ListOfFExpr RecursiveListOfFExpr
 %type <c> IndexedName CharExpr AttributeName FunctionWord GroupString
 %type <l> RegionList RegionItems GroupListOrAll GroupStrings WParameters
-%type <l> ConstraintCases JacobianCases IntegrationCases IntegrationElements
+%type <l> ConstraintCases JacobianCases IntegrationCases IntegrationElements Definitions
+%type <i> TimePrefix
 %type <s> RegionItem
 %type <i> SignedInt GroupRef Definition WArguments WArgList WQMark
 
@@ -142,10 +143,10 @@ Section
   : tGroup '{' GroupItems '}'
   | tFunction '{' FunctionItems '}'
   | tConstraint '{' ConstraintItems '}'
-  | tFunctionSpace '{' Statements '}'
+  | tFunctionSpace '{' SpaceItems '}'
   | tJacobian '{' JacobianItems '}'
   | tIntegration '{' IntegrationItems '}'
-  | tFormulation '{' Statements '}'
+  | tFormulation '{' FormulationItems '}'
   | tResolution '{' Statements '}'
   | tPostProcessing '{' Statements '}'
   | tPostOperation '{' Statements '}'
@@ -744,6 +745,250 @@ IntegrationElementItems
   | IntegrationElementItems tMaxNumberOfDivisions FExpr tEND { IntegrationElement_Count(3, $3); }
   | IntegrationElementItems tStoppingCriterion FExpr tEND
                                                 { IntegrationElement_StoppingCriterion($3); }
+  ;
+
+/* ---------------------------------------------------------------------------------------
+   Function spaces. */
+SpaceItems
+  : %empty
+  | SpaceItems '{' { Space_Begin(); } SpaceEntryItems '}' { Space_End(); }
+  | SpaceItems Statement
+  ;
+
+SpaceEntryItems
+  : %empty
+  | SpaceEntryItems SpaceEntryItem
+  ;
+
+SpaceEntryItem
+  : tName IndexedName tEND                      { Space_Name($2); }
+  | tType tSTRING tEND                          { Space_Type($2); }
+  | tBasisFunction '{' { Space_BasisFunctionsBegin(); } BasisFunctionEntries '}'
+  | tSubSpace '{' { Space_SubSpacesBegin(); } SubSpaceEntries '}'
+  | tGlobalQuantity '{' { Space_GlobalQuantitiesBegin(); } GlobalQuantityEntries '}'
+  | tConstraint '{' { Space_ConstraintsBegin(); } SpaceConstraintEntries '}'
+  | Statement
+  ;
+
+BasisFunctionEntries
+  : %empty
+  | BasisFunctionEntries '{' { BasisFunction_Begin(); } BasisFunctionItems '}'
+                                                { BasisFunction_End(); }
+  | BasisFunctionEntries Statement
+  ;
+
+BasisFunctionItems
+  : %empty
+  | BasisFunctionItems BasisFunctionItem
+  ;
+
+BasisFunctionItem
+  : tName IndexedName tEND                      { BasisFunction_Name($2); }
+  | tNameOfCoef IndexedName tEND                { BasisFunction_NameOfCoef($2); }
+  | tFunction tSTRING tEND                      { BasisFunction_Function($2); }
+  | tFunction tSTRING '{' tQuantity tSTRING tEND tFormulation tSTRING '{' FExpr '}' tEND
+      tGroup GroupRef tEND tResolution tSTRING '{' FExpr '}' tEND '}' tEND
+    { BasisFunction_Function($2); BasisFunction_GlobalData($5, $8, $10, $14, $17, $19); }
+  | tdFunction '{' tSTRING ',' tSTRING '}' tEND { BasisFunction_dFunction($3, $5); }
+  | tdFunction '{' tSTRING tSTRING '}' tEND     { BasisFunction_dFunction($3, $4); }
+  | tSubFunction tEND                           { BasisFunction_SubFunction(0, nullptr); }
+  | tSubFunction '{' Definitions '}' tEND       { BasisFunction_SubFunction(0, $3); }
+  | tSubdFunction tEND                          { BasisFunction_SubFunction(1, nullptr); }
+  | tSubdFunction '{' Definitions '}' tEND      { BasisFunction_SubFunction(1, $3); }
+  | tSupport GroupRef tEND                      { BasisFunction_Support($2); }
+  | tEntity GroupRef tEND                       { BasisFunction_Entity($2); }
+  ;
+
+Definitions
+  : %empty                                      { $$ = nullptr; }
+  | Definition                                  { $$ = Definition_Append(nullptr, $1); }
+  | Definitions ',' Definition                  { $$ = Definition_Append($1, $3); }
+  ;
+
+SubSpaceEntries
+  : %empty
+  | SubSpaceEntries '{' { SubSpace_Begin(); } SubSpaceItems '}' { SubSpace_End(); }
+  | SubSpaceEntries Statement
+  ;
+
+SubSpaceItems
+  : %empty
+  | SubSpaceItems SubSpaceItem
+  ;
+
+SubSpaceItem
+  : tName tSTRING tEND                          { SubSpace_Name($2); }
+  | tNameOfBasisFunction { SubSpace_NamesBegin(); } SubSpaceNames tEND
+  | tNameOfCoef { SubSpace_NamesBegin(); } SubSpaceCoefs tEND
+  ;
+
+SubSpaceNames
+  : tSTRING                                     { SubSpace_BasisFunctionName($1); }
+  | '{' SubSpaceNameList '}'
+  ;
+
+SubSpaceNameList
+  : %empty
+  | SubSpaceNameList tSTRING                    { SubSpace_BasisFunctionName($2); }
+  | SubSpaceNameList ',' tSTRING                { SubSpace_BasisFunctionName($3); }
+  ;
+
+SubSpaceCoefs
+  : tSTRING                                     { SubSpace_CoefName($1); }
+  | '{' SubSpaceCoefList '}'
+  ;
+
+SubSpaceCoefList
+  : %empty
+  | SubSpaceCoefList tSTRING                    { SubSpace_CoefName($2); }
+  | SubSpaceCoefList ',' tSTRING                { SubSpace_CoefName($3); }
+  ;
+
+GlobalQuantityEntries
+  : %empty
+  | GlobalQuantityEntries '{' { GlobalQuantity_Begin(); } GlobalQuantityItems '}'
+                                                { GlobalQuantity_End(); }
+  | GlobalQuantityEntries Statement
+  ;
+
+GlobalQuantityItems
+  : %empty
+  | GlobalQuantityItems tName IndexedName tEND  { GlobalQuantity_Name($3); }
+  | GlobalQuantityItems tType tSTRING tEND      { GlobalQuantity_Type($3); }
+  | GlobalQuantityItems tNameOfCoef IndexedName tEND { GlobalQuantity_NameOfCoef($3); }
+  ;
+
+SpaceConstraintEntries
+  : %empty
+  | SpaceConstraintEntries '{' { SpaceConstraint_Begin(); } SpaceConstraintItems '}'
+                                                { SpaceConstraint_End(); }
+  | SpaceConstraintEntries Statement
+  ;
+
+SpaceConstraintItems
+  : %empty
+  | SpaceConstraintItems SpaceConstraintItem
+  ;
+
+SpaceConstraintItem
+  : tNameOfCoef IndexedName tEND                { SpaceConstraint_NameOfCoef($2); }
+  | tEntityType tSTRING tEND                    { SpaceConstraint_EntityType($2); }
+  | tEntityType tRegion tEND                    { SpaceConstraint_EntityType(nullptr); }
+  | tEntitySubType tSTRING tEND                 { SpaceConstraint_EntitySubType($2); }
+  | tEntitySubType tInSupport tEND              { SpaceConstraint_EntitySubType(copyText("InSupport")); }
+  | tNameOfConstraint IndexedName tEND          { SpaceConstraint_NameOfConstraint($2); }
+  ;
+
+/* ---------------------------------------------------------------------------------------
+   Formulations. */
+FormulationItems
+  : %empty
+  | FormulationItems '{' { Formulation_Begin(); } FormulationEntryItems '}' { Formulation_End(); }
+  | FormulationItems Statement
+  ;
+
+FormulationEntryItems
+  : %empty
+  | FormulationEntryItems FormulationEntryItem
+  ;
+
+FormulationEntryItem
+  : tName IndexedName tEND                      { Formulation_Name($2); }
+  | tType tSTRING tEND                          { Formulation_Type($2); }
+  | tType tGlobalEquation tEND                  { Formulation_Type(copyText("GlobalEquation")); }
+  | tQuantity '{' { Formulation_QuantitiesBegin(); } QuantityEntries '}'
+  | tSTRING '{' { Formulation_EquationBegin(); } EquationTerms '}' { Free($1); }  /* the word is free */
+  | Loop
+  ;
+
+QuantityEntries
+  : %empty
+  | QuantityEntries '{' { Quantity_Begin(); } QuantityItems '}' { Quantity_End(); }
+  | QuantityEntries Loop
+  ;
+
+QuantityItems
+  : %empty
+  | QuantityItems QuantityItem
+  ;
+
+QuantityItem
+  : tName IndexedName tEND                      { Quantity_Name($2); }
+  | tType tGlobalQuantity tEND                  { Quantity_Type(QUANTITY_GLOBAL, nullptr); }
+  | tType tGalerkin tEND                        { Quantity_Type(QUANTITY_INTEGRAL, nullptr); }
+  | tType tSTRING tEND                          { Quantity_Type(0, $2); }
+  | tNameOfSpace IndexedName tEND               { Quantity_NameOfSpace($2, nullptr); }
+  | tNameOfSpace IndexedName '[' IndexedName ']' tEND { Quantity_NameOfSpace($2, $4); }
+  | tDummyFrequency ListOfFExpr tEND            { Quantity_DummyFrequency($2); }
+  | tIndexOfSystem FExpr tEND                   { Quantity_IndexOfSystem($2); }
+  | tSymmetry FExpr tEND                        { Quantity_Symmetry($2); }
+  | '[' { Quantity_KernelBegin(); } WExpr ']' tEND { Quantity_Kernel(); }
+  | tIn GroupRef tEND                           { Quantity_In($2); }
+  | tIntegration IndexedName tEND               { Quantity_Integration($2); }
+  | tJacobian IndexedName tEND                  { Quantity_Jacobian($2); }
+  ;
+
+EquationTerms
+  : %empty
+  | EquationTerms EquationTerm
+  | EquationTerms Loop
+  ;
+
+EquationTerm
+  : tGalerkin '{' { Term_Begin(EQUATION_GALERKIN); } GalerkinItems '}' { Term_End(); }
+  | tdeRham '{' { Term_Begin(EQUATION_DERHAM); } GalerkinItems '}' { Term_End(); }
+  | tGlobalTerm '{' { Term_Begin(EQUATION_GLOBALTERM); } GlobalTermItems '}' { Term_End(); }
+  | tGlobalEquation '{' { Term_Begin(EQUATION_GLOBALEQUATION); } GlobalEquationItems '}'
+                                                { Term_End(); }
+  ;
+
+TimePrefix
+  : %empty                                      { $$ = TD_NONE; }
+  | tDt                                         { $$ = TD_DT; }
+  | tDtDof                                      { $$ = TD_DTDOF; }
+  | tDtDt                                       { $$ = TD_DTDT; }
+  | tDtDtDof                                    { $$ = TD_DTDTDOF; }
+  | tJacNL                                      { $$ = TD_JACNL; }
+  | tNeverDt                                    { $$ = TD_NEVERDT; }
+  | tDtNL                                       { $$ = TD_DTNL; }
+  | tDtDofJacNL                                 { $$ = TD_DTDOFJACNL; }
+  ;
+
+GalerkinItems
+  : %empty
+  | GalerkinItems GalerkinItem
+  ;
+
+GalerkinItem
+  : TimePrefix '[' { Term_DensityBegin($1); } WExpr ',' { Term_DensityFirst(); } WExpr ']' tEND
+                                                { Term_DensityTest(); }
+  | tIn GroupRef tEND                           { Term_In($2); }
+  | tJacobian IndexedName tEND                  { Term_Jacobian($2); }
+  | tIntegration IndexedName tEND               { Term_Integration($2); }
+  | tFull_Matrix tEND                           { Term_FullMatrix(); }
+  | tMatrix '[' FExpr ']' tEND                  { Term_Matrix($3); }
+  | tMetricTensor Definition tEND               { Term_MetricTensor($2); }
+  ;
+
+GlobalTermItems
+  : %empty
+  | GlobalTermItems tIn GroupRef tEND           { Term_In($3); }
+  | GlobalTermItems TimePrefix '[' { Term_DensityBegin($2); } WExpr ',' { Term_DensityFirst(); }
+      WQuantity ']' tEND                        { Term_GlobalTest(); }
+  ;
+
+GlobalEquationItems
+  : %empty
+  | GlobalEquationItems tType tSTRING tEND      { Term_EquationType($3); }
+  | GlobalEquationItems tNameOfConstraint IndexedName tEND { Term_NameOfConstraint($3); }
+  | GlobalEquationItems '{' { Term_EquationItemBegin(); } EquationItems '}'
+                                                { Term_EquationItemEnd(); }
+  ;
+
+EquationItems
+  : %empty
+  | EquationItems tSTRING WQuantity tEND        { Term_EquationItemQuantity($2); }
+  | EquationItems tIn GroupRef tEND             { Term_EquationItemIn($3); }
   ;
 
 %%

@@ -1,5 +1,5 @@
 // language/ProblemPrint.cpp: the section printers of the checker, in the language's own form
-// (run-time expressions in postfix order). Sections whose rows come with later grammar print
+// (run-time expressions in postfix order; function spaces and formulations in SpacePrint.cpp). Sections whose rows come with later grammar print
 // their frame only.
 // Reads: Problem_S.  Writes: standard output (Msg_Raw; problem text always as an argument).
 // Errors: none; a reference outside its list prints as "?". Generate_Network may report its
@@ -317,8 +317,6 @@ void Print_Integration()
   Msg_Raw("}\n");
 }
 
-void Print_FunctionSpace() { printFrame("FunctionSpace", Problem_S.FunctionSpace); }
-void Print_Formulation() { printFrame("Formulation", Problem_S.Formulation); }
 void Print_Resolution() { printFrame("Resolution", Problem_S.Resolution); }
 void Print_PostProcessing() { printFrame("PostProcessing", Problem_S.PostProcessing); }
 void Print_PostOperation() { printFrame("PostOperation", Problem_S.PostOperation); }

@@ -1,15 +1,21 @@
-// language/ProblemRows.h: the rows of the Group, Expression, Constraint, JacobianMethod and
-// IntegrationMethod lists as the problem reader builds them, and the term record of the
-// compiled run-time expressions (WholeQuantity). Read by every later subsystem by index.
+// language/ProblemRows.h: the rows of the Group, Expression, Constraint, JacobianMethod,
+// IntegrationMethod, FunctionSpace and Formulation lists as the problem reader builds them,
+// and the term record of the compiled run-time expressions (WholeQuantity). Read by every
+// later subsystem by index.
 #ifndef KESTRUM_PROBLEMROWS_H
 #define KESTRUM_PROBLEMROWS_H
 
 #include "assembly/BuiltinFunctionTable.h"
 #include "common/GrowList.h"
+#include "geometry/BasisFunctionTable.h"
 #include "geometry/IntegrationRuleTables.h"
+#include "Numeric/GreenFunctionTable.h"
 
 struct Value;
 struct Network;
+struct DofData;            // degree-of-freedom data of a system (assembly)
+struct GalerkinTermWork;   // per-term working data of the assembly
+struct QuantityOnElement;  // made at the first evaluation of a global basis function
 
 // --- groups ----------------------------------------------------------------------------
 enum { GROUP_REGION = 1, GROUP_ELEMENT = 2, GROUP_MOVINGBAND2D = 3 };
@@ -175,6 +181,159 @@ struct IntegrationMethod {
   char *Name;
   GrowList *IntegrationCase;  // of IntegrationCase
   int CriterionIndex;         // expression index, -1 for none
+};
+
+// --- function spaces -------------------------------------------------------------------
+struct GlobalBasisFunction {
+  int EntityIndex;                 // a region number
+  int FormulationIndex;            // formulation "%s_%d"
+  int DefineQuantityIndex;         // quantity in that formulation
+  int ResolutionIndex;             // resolution "%s_%d"
+  struct QuantityOnElement *QuantityStorage;  // null after parsing
+};
+
+struct BasisFunction {
+  char *Name;                      // owned
+  char *NameOfCoef;                // owned
+  GrowList *GlobalBasisFunction;   // of GlobalBasisFunction, null without global data
+  int CoefDefined;                 // 1 once a NameOfCoef item was read (not read back)
+  int Num;                         // global number
+  BasisFunctionPointer Function, dFunction, dInvFunction;
+  GrowList *SubFunction;           // int expression indices, null without the item
+  GrowList *SubdFunction;
+  int SupportIndex, EntityIndex;   // group indices, -1 for none
+  double Order;                    // copied from the table row of Function
+  int ElementType;
+  int Flag;
+};
+
+struct SubSpace {
+  char *Name;                      // owned
+  GrowList *BasisFunction;         // int indices into the space's BasisFunction list
+};
+
+enum { GLOBALQUANTITY_ALIASOF = 1, GLOBALQUANTITY_ASSOCIATEDWITH = 2 };
+
+struct GlobalQuantity {
+  char *Name;                      // owned
+  int Num;                         // global number
+  int Type;                        // GLOBALQUANTITY_*
+  int ReferenceIndex;              // basis function whose coefficient it is, -1 for none
+};
+
+enum { SPACECONSTRAINT_BASISFUNCTION = 1, SPACECONSTRAINT_GLOBALQUANTITY = 2 };
+
+struct SpaceConstraint {
+  int QuantityType;                // SPACECONSTRAINT_*
+  int ReferenceIndex;              // basis-function or global-quantity index
+  int EntityIndex;                 // the generated "_CO_Entity_%d" group
+  struct ConstraintCase *ConstraintCase;  // a case of a Constraint row (not owned)
+  int Active;                      // -1; set by the assembly
+  void *ActiveData;                // null; set by the assembly
+};
+
+struct FunctionSpace {
+  char *Name;                      // owned
+  int Type;                        // code of Kw_FieldTypes
+  GrowList *BasisFunction;         // of BasisFunction
+  GrowList *SubSpace;              // of SubSpace
+  GrowList *GlobalQuantity;        // of GlobalQuantity
+  GrowList *Constraint;            // of SpaceConstraint
+  struct DofData *DofData, *MainDofData;  // null after parsing; set by the resolution driver
+};
+
+// --- formulations ----------------------------------------------------------------------
+enum { FORMULATION_FEM = 1, FORMULATION_BEM = 2, FORMULATION_GLOBAL = 3 };
+enum { QUANTITY_LOCAL = 1, QUANTITY_GLOBAL = 2, QUANTITY_INTEGRAL = 3 };
+
+struct DefineQuantity {
+  char *Name;                      // owned
+  int Type;                        // QUANTITY_LOCAL, QUANTITY_GLOBAL or QUANTITY_INTEGRAL
+  int FunctionSpaceIndex;          // -1 for none
+  GrowList *IndexList;             // local: the subspace's own list (not owned); global: a new
+                                   // one-element list of the global-quantity index (owned)
+  GrowList *DummyFrequency;        // doubles, null without the item
+  int IndexOfSystem;               // -1 for none
+  void *FrequencySpectrum;         // not set by the parser
+  // integral quantities
+  GrowList *WholeQuantity;         // the kernel expression
+  int DofTermPosition, DofOperator, DofQuantityIndex, NoDofQuantityIndex;
+  int NbrReferencedQuantities;
+  int *ReferencedQuantities, *ReferencedQuantityTraceGroups;  // owned
+  int InIndex, IntegrationMethodIndex, JacobianMethodIndex;
+  int Symmetry;
+  int DensityShape;                // analytic shape code, 0 for none
+  int DensityShapeExpression;      // expression index of the f term
+  GreenIntegralFunction xFunction; // closed-form integral of the Green kernel, null for none
+  int NbrParameters;
+  double *Para;                    // the kernel's parameters (the term's own, not owned)
+  BuiltinFunction Function2;       // first function of the five-term shapes
+  int NbrParameters2;
+  double *Para2;                   // not owned
+};
+
+enum { EQUATION_GALERKIN = 1, EQUATION_GLOBALTERM = 2, EQUATION_GLOBALEQUATION = 3,
+       EQUATION_DERHAM = 4 };
+// Codes of the time-derivative prefixes.
+enum { TD_NONE = 0, TD_DT = 1, TD_DTDOF = 2, TD_DTDT = 3, TD_DTDTDOF = 4, TD_JACNL = 10,
+       TD_NEVERDT = 11, TD_DTNL = 12, TD_DTDOFJACNL = 13 };
+
+struct GalerkinTerm {
+  int TypeTimeDerivative;
+  GrowList *WholeQuantity;         // the first expression
+  int DofTermPosition;
+  int DensityShape, DensityShapeExpression;
+  BuiltinFunction DensityShapeFunction;
+  int NbrParameters;
+  double *Para;                    // not owned (the term's parameters)
+  int TestShape, TestShapeExpression, TestShapeOperator;
+  BuiltinFunction TestShapeFunction;
+  int NbrReferencedQuantities;
+  int *ReferencedQuantities;       // owned
+  int HasOtherQuantities;
+  int *ReferencedQuantityTraceGroups;  // owned
+  int TestOperator, TestQuantityIndex, DofOperator, DofQuantityIndex, NoDofQuantityIndex;
+  int DofInTrace;
+  int InIndex, FullMatrix, IntegrationMethodIndex, JacobianMethodIndex, MetricTensorIndex;
+  int Matrix123;
+  struct GalerkinTermWork *WorkData;  // null after parsing
+};
+
+struct GlobalTermData {
+  int Unused1, Unused2;            // 0 and -1
+  int TypeTimeDerivative;
+  GrowList *WholeQuantity;
+  int DofTermPosition, DensityShape, DensityShapeExpression;
+  int NbrReferencedQuantities;
+  int *ReferencedQuantities, *ReferencedQuantityTraceGroups;  // owned
+  int TestOperator, TestQuantityIndex, DofOperator, DofQuantityIndex, NoDofQuantityIndex;
+  int InIndex;
+};
+
+struct GlobalEquationTerm {
+  int NodeQuantityIndex, LoopQuantityIndex, TestQuantityIndex, InIndex;  // -1 for none
+};
+
+struct GlobalEquationData {
+  int ConstraintType;              // code of Kw_ConstraintTypes
+  int ConstraintIndex;             // -1 when the constraint is not provided
+  GrowList *GlobalEquationTerm;    // of GlobalEquationTerm
+};
+
+struct EquationTerm {
+  int Type;                        // EQUATION_*
+  union {
+    GalerkinTerm LocalTerm;        // Galerkin and deRham
+    GlobalTermData GlobalTerm;
+    GlobalEquationData GlobalEquation;
+  } Case;
+};
+
+struct Formulation {
+  char *Name;                      // owned
+  int Type;                        // FORMULATION_*
+  GrowList *DefineQuantity;        // of DefineQuantity
+  GrowList *Equation;              // of EquationTerm
 };
 
 #endif

@@ -104,10 +104,15 @@ static void freeRows(RowFreer &f)
   }
 }
 
+void Problem_FreeSpaces();        // FunctionSpaceRules.cpp (also restarts the global numbers)
+void Problem_FreeFormulations();  // FormulationRules.cpp
+
 void Problem_Free()
 {
   RowFreer f;
   freeRows(f);
+  Problem_FreeSpaces();
+  Problem_FreeFormulations();
   GrowList **lists[] = {&Problem_S.Group, &Problem_S.Expression, &Problem_S.FunctionSpace,
                         &Problem_S.Constraint, &Problem_S.Formulation,
                         &Problem_S.JacobianMethod, &Problem_S.IntegrationMethod,
@@ -123,10 +128,13 @@ const char *Problem_ExpressionName(int Index)
   return *(char **)List_ElementPtr(Problem_S.Expression, Index);
 }
 
-// Every row kind begins with its name pointer.
+// Every row kind begins with its name pointer; a row without a name (an entry that gave
+// none) matches no key.
+static int nameOrNone(const char *key, const char *name) { return name ? strcmp(key, name) : 1; }
+
 static int firstField(const void *key, const void *row)
 {
-  return strcmp((const char *)key, *(char *const *)row);
+  return nameOrNone((const char *)key, *(char *const *)row);
 }
 
 int Cmp_GroupName(const void *key, const void *row) { return firstField(key, row); }
@@ -148,7 +156,7 @@ int Cmp_PostQuantityName(const void *key, const void *row) { return firstField(k
 
 int Cmp_BasisFunctionCoefName(const void *key, const void *row)
 {
-  return strcmp((const char *)key, ((char *const *)row)[1]);
+  return nameOrNone((const char *)key, ((char *const *)row)[1]);
 }
 
 int Cmp_ConstantName(const void *a, const void *b)

@@ -42,8 +42,8 @@ void Problem_ResetConstants();
 // Problem_Finalize: called right after Problem_Read; nothing to do.
 void Problem_Finalize();
 // Problem_Free: deletes the lists that exist with what their Group, Expression, Constraint,
-// Jacobian and Integration rows own (storage shared by two rows is freed once), then
-// Problem_Init.
+// Jacobian, Integration, FunctionSpace and Formulation rows own (storage shared by two rows is
+// freed once), then Problem_Init; the global numbers of basis functions restart at 1.
 void Problem_Free();
 // Problem_ExpressionName: the name of row Index of the Expression list; "?" outside the list.
 const char *Problem_ExpressionName(int Index);

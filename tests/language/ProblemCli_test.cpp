@@ -3,7 +3,7 @@
 // 1.* constants, loops, conditionals and includes run and print; 2.* every error is one line
 // "Error   : 'FILE', line N : TEXT" and status 1, also inside includes and loops; 3.* console
 // input: the checker and Read end at the end of the input; 4.* the object sections: the
-// checker's printouts and their bad input.
+// checker's printouts and their bad input; 5.* the sample problem up to its formulation.
 #include "SolverRun.h"
 
 static SolverRun runProblem(const std::string &dir, const std::string &file, const std::string &input = "",
@@ -151,4 +151,41 @@ TEST(ProblemCli, SectionBadInput)
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("  A = Region [ All ];  /* Num 0 */\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("100%s done\n"), std::string::npos) << r.out;
+}
+
+TEST(ProblemCli, SampleProblemUpToItsFormulation)
+{
+  std::string dir = workDir();
+  std::ifstream in(std::string(KESTRUM_LANGUAGE_DATA) + "/magnetostatic-core-coil-cut.pro");
+  std::ofstream(dir + "/ex.pro") << in.rdbuf();
+  SolverRun r = runProblem(dir, "ex.pro", "7\n2\n8\n", {"-check"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  expectLinesInOrder(r.out, {"Choice: FunctionSpace {  /* nbr = 1 */", "  { Name Hcurl_a; Type Form1P;",
+                             "    /* GlobalNum : 1 */", "      Name se; NameOfCoef ae; Function BF_PerpendicularEdge;",
+                             "      Support Domain; Entity _BF_Entity_7;", "      NameOfCoef ae; // Entity _CO_Entity_8;",
+                             "  Domain = Region [ { 1 2 3 4 } ];  /* Num 6 */",
+                             "  _BF_Entity_7 = NodesOf [ All ];  /* Num 7 */",
+                             "  _CO_Entity_8 = NodesOf [ { 10 } ];  /* Num 8 */",
+                             "      { Name a; Type LocalQuantity; NameOfSpace Hcurl_a; }",
+                             "      /* WholeQuantity (3) : nu[] {d a} * */", "                 In Coil;",
+                             "      /* WholeQuantity (2) : js[] -(unary) */"});
+}
+
+TEST(ProblemCli, FormulationBadInput)
+{
+  std::string dir = workDir();
+  // An unknown constraint of a global equation is a warning and the run goes on.
+  std::ofstream(dir + "/w.pro")
+    << "Formulation { { Name F; Equation { GlobalEquation { Type Network; NameOfConstraint Circuit; } } } }\n"
+       "Printf(\"after\");\n";
+  SolverRun r = runProblem(dir, "w.pro", "8\n", {"-check"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  expectLinesInOrder(r.out, {"Warning : Constraint 'Circuit' is not provided", "after",
+                             "      GlobalEquation { Type Network; UsingConstraint ?;"});
+  expectOneError(dir, "Group { D = Region[{1, 2}]; }\nFunctionSpace { { BasisFunction { {\n"
+                      "  Function BF_Global { Quantity q; Formulation F {2}; Group D; Resolution R {3}; }; } } } }",
+                 "'e.pro', line 3 : Number of formulations different from number of resolutions");
+  expectOneError(dir, "Formulation { { Equation { Galerkin {\n[ Dof{a}, {a} ]; } } } }",
+                 "'e.pro', line 2 : Unknown discrete Quantity: a");
 }

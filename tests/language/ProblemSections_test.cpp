@@ -322,9 +322,15 @@ TEST(FunctionSection, DofContext)
       else WQ_Trace(saved, Group_Reference(dup("T")));
     }
     std::string err = testing::internal::GetCapturedStderr();
-    if(c.Error) EXPECT_NE(err.find(c.Error), std::string::npos) << err;
-    else EXPECT_EQ(Msg.errorCount, errors) << err;
-    if(c.Dof != 99) EXPECT_EQ(WQ_DofTermPosition(), c.Dof);
+    if(c.Error) {
+      EXPECT_NE(err.find(c.Error), std::string::npos) << err;
+    }
+    else {
+      EXPECT_EQ(Msg.errorCount, errors) << err;
+    }
+    if(c.Dof != 99) {
+      EXPECT_EQ(WQ_DofTermPosition(), c.Dof);
+    }
     GrowList *terms = WQ_Pop();
     if(std::string(c.Name) == "dof-in-trace") {
       WholeQuantity *t = (WholeQuantity *)List_ElementPtr(terms, 1);
@@ -335,7 +341,9 @@ TEST(FunctionSection, DofContext)
       EXPECT_EQ(index, 1);
       EXPECT_EQ(op, 1);
     }
-    if(std::string(c.Name) == "dof-and-nodof") EXPECT_EQ(WQ_NoDofTermPosition(), 2);
+    if(std::string(c.Name) == "dof-and-nodof") {
+      EXPECT_EQ(WQ_NoDofTermPosition(), 2);
+    }
     Parser_ResetRules();
     WQ_Free(terms);
   }
