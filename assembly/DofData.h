@@ -164,6 +164,15 @@ void Dof_FixUnknownsAtSolution(DofData *D);
 // Dofs of Target's tree. Source without a solution: "Empty solution in DofData %d".
 void Dof_TransferSolution(DofData *Source, DofData *Target);
 
+// Dof_GetDummies (DofDummies.cpp): D->DummyDof becomes NbrDof flags, set for the unknowns of
+// each basis function and global quantity of the quantities of the formulations
+// FormulationIndex (ints) whose harmonic pair a has the pulsation 2 pi f of one of the
+// quantity's dummy frequencies f (within 1e-10 relative; a frequency without a pair is
+// skipped), with one information line per basis function or global quantity and a total.
+// Pulsations and NbrHar are those of Current.DofData; without pulsations: "Dof_GetDummies can
+// only be used for harmonic problems" and D is untouched.
+void Dof_GetDummies(GrowList *FormulationIndex, DofData *D);
+
 // --- assembly (DofAssembly.cpp) --------------------------------------------------------------
 // Coef = (cr, ci). In Kestrum-real with NbrHar > 1 the Dofs given are the first of a pair.
 // Errors: the waiting and initial kinds, LinkCplx in a real system, a cyclic chain, a Dof
