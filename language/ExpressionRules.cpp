@@ -25,6 +25,8 @@ void Parser_ResetRules_Constraints();
 void Parser_ResetRules_Methods();
 void Parser_ResetRules_Spaces();
 void Parser_ResetRules_Formulations();
+void Parser_ResetRules_Resolutions();
+void Parser_ResetRules_PostProcessings();
 void Group_DropInline();
 
 enum { WQ_FORWARD_MARK = -100 };  // the "." of F[.], consumed by the call that encloses it
@@ -54,6 +56,8 @@ void Parser_ResetRules()
   Parser_ResetRules_Methods();
   Parser_ResetRules_Spaces();
   Parser_ResetRules_Formulations();
+  Parser_ResetRules_Resolutions();
+  Parser_ResetRules_PostProcessings();
 }
 
 void WQ_Free(GrowList *terms)

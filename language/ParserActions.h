@@ -240,6 +240,48 @@ void Term_EquationItemIn(int group);
 void Term_EquationItemEnd();
 void Term_End();
 
+// --- Resolution section --------------------------------------------------------------------
+void Resolution_SectionBegin();                    // the list exists from the first section on
+void Resolution_Begin();
+void Resolution_Name(char *name);
+void Resolution_SystemsBegin();
+void Resolution_SystemsEnd();                      // the new list replaces an earlier one
+void Resolution_End();
+void System_Begin();
+void System_Name(char *name);
+void System_Type(char *name);
+void System_Formulations(GrowList *names);         // names: list of char* (taken)
+void System_NameOfMesh(char *file);
+void System_OriginSystems(GrowList *names);        // names: list of char* (taken)
+void System_DestinationSystem(char *name);
+void System_Frequency(GrowList *values);           // list of double (taken)
+void System_Solver(char *file);
+void System_End();
+void Operation_ListBegin();                        // the top-level list of the resolution
+void Operation_Generic(char *opname, char *system, int hasRank, double rank);
+void Operation_Communicator(int type);             // OPERATION_SETCOMMSELF/WORLD, _BARRIER
+
+// --- PostProcessing section ----------------------------------------------------------------
+void PostProcessing_SectionBegin();
+void PostProcessing_Begin();
+void PostProcessing_Name(char *name);
+void PostProcessing_NameOfFormulation(char *name);  // the current formulation from now on
+void PostProcessing_NameOfSystem(char *name);
+void PostProcessing_QuantitiesBegin();             // the new list replaces an earlier one
+void PostProcessing_End();
+void PostQuantity_Begin();
+void PostQuantity_Name(char *name);
+void PostQuantity_ValueBegin();                    // the term list replaces an earlier one
+void PostQuantity_End();
+void PostTerm_Begin(const char *evaluationType);   // null: Integral (Galerkin); not taken
+void PostTerm_ExpressionBegin(int prefix);         // TD_*
+void PostTerm_ExpressionEnd();
+void PostTerm_Type(char *name);
+void PostTerm_In(int group);
+void PostTerm_Jacobian(char *name);
+void PostTerm_Integration(char *name);
+void PostTerm_End();
+
 // Get_QuantitiesInExpression: the distinct (quantity index, trace group) pairs an expression
 // references, sorted by index then group (-1 at the top level, a Trace's group inside it);
 // Own >= 0 adds (Own, -1) after them. Out: *Nbr and two new int arrays (null when empty).

@@ -105,6 +105,7 @@ static char *copyText(const char *s)
 %type <l> MultiFExpr ListOfFExpr RecursiveListOfFExpr
 %type <c> IndexedName CharExpr AttributeName FunctionWord GroupString
 %type <l> RegionList RegionItems GroupListOrAll GroupStrings WParameters
+%type <l> NameList NameItems
 %type <l> ConstraintCases JacobianCases IntegrationCases IntegrationElements Definitions
 %type <i> TimePrefix
 %type <s> RegionItem
@@ -147,8 +148,8 @@ Section
   | tJacobian '{' JacobianItems '}'
   | tIntegration '{' IntegrationItems '}'
   | tFormulation '{' FormulationItems '}'
-  | tResolution '{' Statements '}'
-  | tPostProcessing '{' Statements '}'
+  | tResolution '{' { Resolution_SectionBegin(); } ResolutionItems '}'
+  | tPostProcessing '{' { PostProcessing_SectionBegin(); } PostProcessingItems '}'
   | tPostOperation '{' Statements '}'
   ;
 
@@ -989,6 +990,135 @@ EquationItems
   : %empty
   | EquationItems tSTRING WQuantity tEND        { Term_EquationItemQuantity($2); }
   | EquationItems tIn GroupRef tEND             { Term_EquationItemIn($3); }
+  ;
+
+
+/* --- Resolution section ------------------------------------------------------------------ */
+ResolutionItems
+  : %empty
+  | ResolutionItems '{' { Resolution_Begin(); } ResolutionEntryItems '}' { Resolution_End(); }
+  | ResolutionItems Statement
+  ;
+
+ResolutionEntryItems
+  : %empty
+  | ResolutionEntryItems ResolutionEntryItem
+  ;
+
+ResolutionEntryItem
+  : tName IndexedName tEND                      { Resolution_Name($2); }
+  | tSystem '{' { Resolution_SystemsBegin(); } SystemEntries '}' { Resolution_SystemsEnd(); }
+  | tOperation '{' { Operation_ListBegin(); } OperationItems '}'
+  | Loop
+  ;
+
+SystemEntries
+  : %empty
+  | SystemEntries '{' { System_Begin(); } SystemItems '}' { System_End(); }
+  | SystemEntries Loop
+  ;
+
+SystemItems
+  : %empty
+  | SystemItems SystemItem
+  ;
+
+SystemItem
+  : tName IndexedName tEND                      { System_Name($2); }
+  | tType tSTRING tEND                          { System_Type($2); }
+  | tNameOfFormulation NameList tEND            { System_Formulations($2); }
+  | tNameOfMesh CharExpr tEND                   { System_NameOfMesh($2); }
+  | tOriginSystem NameList tEND                 { System_OriginSystems($2); }
+  | tDestinationSystem IndexedName tEND         { System_DestinationSystem($2); }
+  | tFrequency ListOfFExpr tEND                 { System_Frequency($2); }
+  | tSolver CharExpr tEND                       { System_Solver($2); }
+  | Loop
+  ;
+
+/* One name, or braced names with optional commas: a list of char* (owned). */
+NameList
+  : IndexedName                   { $$ = List_Create(2, 5, sizeof(char *)); List_Add($$, &$1); }
+  | '{' NameItems '}'                           { $$ = $2; }
+  ;
+
+NameItems
+  : %empty                                      { $$ = List_Create(5, 5, sizeof(char *)); }
+  | NameItems IndexedName                       { $$ = $1; List_Add($$, &$2); }
+  | NameItems ',' IndexedName                   { $$ = $1; List_Add($$, &$3); }
+  ;
+
+OperationItems
+  : %empty
+  | OperationItems OperationItem
+  ;
+
+OperationItem
+  : tSTRING IndexedName tEND                    { Operation_Generic($1, $2, 0, -1.); }
+  | tSTRING '[' IndexedName ']' tEND            { Operation_Generic($1, $3, 0, -1.); }
+  | tSTRING '[' IndexedName ',' FExpr ']' tEND  { Operation_Generic($1, $3, 1, $5); }
+  | tSetCommSelf tEND                           { Operation_Communicator(OPERATION_SETCOMMSELF); }
+  | tSetCommWorld tEND                          { Operation_Communicator(OPERATION_SETCOMMWORLD); }
+  | tBarrier tEND                               { Operation_Communicator(OPERATION_BARRIER); }
+  | Loop
+  ;
+
+
+/* --- PostProcessing section -------------------------------------------------------------- */
+PostProcessingItems
+  : %empty
+  | PostProcessingItems '{' { PostProcessing_Begin(); } PostProcessingEntryItems '}'
+                                                { PostProcessing_End(); }
+  | PostProcessingItems Statement
+  ;
+
+PostProcessingEntryItems
+  : %empty
+  | PostProcessingEntryItems PostProcessingEntryItem
+  ;
+
+PostProcessingEntryItem
+  : tName IndexedName tEND                      { PostProcessing_Name($2); }
+  | tNameOfFormulation IndexedName tEND         { PostProcessing_NameOfFormulation($2); }
+  | tNameOfSystem IndexedName tEND              { PostProcessing_NameOfSystem($2); }
+  | tQuantity '{' { PostProcessing_QuantitiesBegin(); } PostQuantityEntries '}'
+  | Loop
+  ;
+
+PostQuantityEntries
+  : %empty
+  | PostQuantityEntries '{' { PostQuantity_Begin(); } PostQuantityItems '}' { PostQuantity_End(); }
+  | PostQuantityEntries Loop
+  ;
+
+PostQuantityItems
+  : %empty
+  | PostQuantityItems PostQuantityItem
+  ;
+
+PostQuantityItem
+  : tName IndexedName tEND                      { PostQuantity_Name($2); }
+  | tValue '{' { PostQuantity_ValueBegin(); } PostTermEntries '}'
+  | Loop
+  ;
+
+PostTermEntries
+  : %empty
+  | PostTermEntries tSTRING '{' { PostTerm_Begin($2); } PostTermItems '}' { PostTerm_End(); Free($2); }
+  | PostTermEntries tGalerkin '{' { PostTerm_Begin(nullptr); } PostTermItems '}' { PostTerm_End(); }
+  | PostTermEntries Loop
+  ;
+
+PostTermItems
+  : %empty
+  | PostTermItems PostTermItem
+  ;
+
+PostTermItem
+  : TimePrefix '[' { PostTerm_ExpressionBegin($1); } WExpr ']' tEND { PostTerm_ExpressionEnd(); }
+  | tType tSTRING tEND                          { PostTerm_Type($2); }
+  | tIn GroupRef tEND                           { PostTerm_In($2); }
+  | tJacobian IndexedName tEND                  { PostTerm_Jacobian($2); }
+  | tIntegration IndexedName tEND               { PostTerm_Integration($2); }
   ;
 
 %%

@@ -317,6 +317,4 @@ void Print_Integration()
   Msg_Raw("}\n");
 }
 
-void Print_Resolution() { printFrame("Resolution", Problem_S.Resolution); }
-void Print_PostProcessing() { printFrame("PostProcessing", Problem_S.PostProcessing); }
 void Print_PostOperation() { printFrame("PostOperation", Problem_S.PostOperation); }

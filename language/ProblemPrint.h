@@ -16,6 +16,10 @@ void Print_PostOperation();
 
 struct GrowList;
 struct Network;
+struct Resolution;
+// Print_Operation: an operation list of resolution R (whose systems name the indices), each
+// nesting level two blanks deeper than its enclosing list.
+void Print_Operation(const Resolution *R, GrowList *Operations);
 // Print_WholeQuantity: the terms of a run-time expression in postfix order, each with a
 // leading blank; quantity names come from Quantities (rows beginning with their name; null
 // or an index outside it prints "?").

@@ -336,4 +336,70 @@ struct Formulation {
   GrowList *Equation;              // of EquationTerm
 };
 
+// One system of a resolution; a new one starts from Type 1 and DestinationSystem -1.
+struct ResolutionSystem {
+  char *Name;                      // owned
+  int Type;                        // code of Kw_SystemTypes: 1 real, 2 complex
+  GrowList *Formulations;          // of int, Formulation indices
+  GrowList *Frequencies;           // of double
+  char *SolverOptionsFile;         // owned
+  char *MeshName;                  // owned
+  char *AdaptationFile;            // owned; no keyword sets it
+  GrowList *OriginSystems;         // of int, earlier systems of the same block
+  char *DestinationSystemName;     // owned; resolved by the resolution driver
+  int DestinationSystem;           // -1 until the driver resolves the name
+};
+
+// Operation codes the reader writes; the interpreter shares them.
+enum {
+  OPERATION_GENERATE = 1, OPERATION_SOLVE = 2, OPERATION_GENERATEJAC = 3, OPERATION_SOLVEJAC = 4,
+  OPERATION_GENERATESEPARATE = 5, OPERATION_SAVESOLUTION = 10, OPERATION_SAVESOLUTIONS = 11,
+  OPERATION_READSOLUTION = 12, OPERATION_TRANSFERSOLUTION = 13, OPERATION_INITSOLUTION = 15,
+  OPERATION_GENERATERHS = 100, OPERATION_GENERATEONLY = 101, OPERATION_SOLVENL = 233,
+  OPERATION_SETCOMMSELF = 63, OPERATION_SETCOMMWORLD = 64, OPERATION_BARRIER = 65
+};
+
+// One operation of a resolution's list; the payload member depends on Type.
+struct Operation {
+  int Type;                        // OPERATION_* (0 is never stored)
+  int DefineSystemIndex;           // index in the resolution's Systems, -1 for none
+  int Rank;                        // process-rank filter, -1 for none
+  union {
+    struct {
+      int GroupIndex;              // -1: all groups
+    } Generate;
+  } Case;
+};
+
+struct Resolution {
+  char *Name;                      // owned
+  GrowList *Systems;               // of ResolutionSystem, null without a System block
+  GrowList *Operations;            // of Operation, null without an Operation block
+};
+
+// One term of a post-processing quantity; a new one starts with InIndex and the method
+// indices -1, Type 0 until derived from its expression.
+struct PostQuantityTerm {
+  int Type;                        // QUANTITY_*
+  int EvaluationType;              // 1 local, 2 integral (Kw_PostQuantityTermTypes)
+  int TypeTimeDerivative;          // TD_*
+  GrowList *WholeQuantity;         // of WholeQuantity
+  int NbrReferencedQuantities;
+  int *ReferencedQuantities;       // formulation quantity indices
+  int *ReferencedQuantityTraceGroups;
+  int InIndex, JacobianMethodIndex, IntegrationMethodIndex;  // -1 for none
+};
+
+struct PostQuantity {
+  char *Name;                      // owned
+  GrowList *Terms;                 // of PostQuantityTerm, null without a Value block
+};
+
+struct PostProcessing {
+  char *Name;                      // owned
+  int FormulationIndex;
+  char *NameOfSystem;              // owned; resolved by the resolution driver
+  GrowList *Quantities;            // of PostQuantity, null without a Quantity block
+};
+
 #endif

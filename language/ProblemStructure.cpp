@@ -106,6 +106,8 @@ static void freeRows(RowFreer &f)
 
 void Problem_FreeSpaces();        // FunctionSpaceRules.cpp (also restarts the global numbers)
 void Problem_FreeFormulations();  // FormulationRules.cpp
+void Problem_FreeResolutions();   // ResolutionRules.cpp
+void Problem_FreePostProcessings(); // PostProcessingRules.cpp
 
 void Problem_Free()
 {
@@ -113,6 +115,8 @@ void Problem_Free()
   freeRows(f);
   Problem_FreeSpaces();
   Problem_FreeFormulations();
+  Problem_FreeResolutions();
+  Problem_FreePostProcessings();
   GrowList **lists[] = {&Problem_S.Group, &Problem_S.Expression, &Problem_S.FunctionSpace,
                         &Problem_S.Constraint, &Problem_S.Formulation,
                         &Problem_S.JacobianMethod, &Problem_S.IntegrationMethod,

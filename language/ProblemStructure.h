@@ -24,9 +24,6 @@ struct Problem {
 extern Problem Problem_S;
 
 // Every row begins with its name; the sections that define a row kind extend it.
-struct ResolutionRow {
-  char *Name;
-};
 struct PostOperationRow {
   char *Name;
 };

@@ -34,17 +34,16 @@ static std::vector<std::string> resolutions;
 static void addResolutions()
 {
   for(const std::string &n : resolutions) {
-    if(!Problem_S.Resolution) Problem_S.Resolution = List_Create(5, 5, sizeof(ResolutionRow));
-    ResolutionRow r = {strcpy((char *)Malloc(n.size() + 1), n.c_str())};
+    if(!Problem_S.Resolution) Problem_S.Resolution = List_Create(5, 5, sizeof(Resolution));
+    Resolution r{};
+    r.Name = strcpy((char *)Malloc(n.size() + 1), n.c_str());
     List_Add(Problem_S.Resolution, &r);
   }
 }
 
 static void freeProblem()
 {
-  for(int i = 0; i < List_Count(Problem_S.Resolution); i++)
-    Free(((ResolutionRow *)List_ElementPtr(Problem_S.Resolution, i))->Name);
-  Problem_Free();
+  Problem_Free();  // frees the resolution rows too
 }
 
 // Reads text as p.pro in a fresh directory, from an empty problem and constants table.
