@@ -88,14 +88,15 @@ double Expr_StrCmp(char *s, char *t)
 
 double Expr_NbrRegions(char *group)
 {
-  // Groups carry their region lists from the group section on; none is defined before it.
+  // The count of the group's initial list; All (no list) counts 0, like an unknown group.
   int i = List_FindIndexLinear(Problem_S.Group, group, Cmp_GroupName);
+  double n = 0.;
   if(i < 0)
     Parser_ErrorFormat("Unknown Group: %s", group);
   else
-    Parser_ErrorFormat("NbrRegions is not yet available");
+    n = List_Count(((Group *)List_ElementPtr(Problem_S.Group, i))->InitialList);
   Free(group);
-  return 0.;
+  return n;
 }
 
 double Expr_Rand(double a) { return a * (double)rand() / (double)RAND_MAX; }
