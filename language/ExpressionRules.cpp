@@ -27,6 +27,7 @@ void Parser_ResetRules_Spaces();
 void Parser_ResetRules_Formulations();
 void Parser_ResetRules_Resolutions();
 void Parser_ResetRules_PostProcessings();
+void Parser_ResetRules_PostOperations();
 void Group_DropInline();
 
 enum { WQ_FORWARD_MARK = -100 };  // the "." of F[.], consumed by the call that encloses it
@@ -58,6 +59,7 @@ void Parser_ResetRules()
   Parser_ResetRules_Formulations();
   Parser_ResetRules_Resolutions();
   Parser_ResetRules_PostProcessings();
+  Parser_ResetRules_PostOperations();
 }
 
 void WQ_Free(GrowList *terms)

@@ -282,6 +282,31 @@ void PostTerm_Jacobian(char *name);
 void PostTerm_Integration(char *name);
 void PostTerm_End();
 
+// --- PostOperation section -----------------------------------------------------------------
+void PostOperation_SectionBegin();
+void PostOperation_Begin();
+void PostOperation_Name(char *name);
+void PostOperation_NameOfPostProcessing(char *name);  // the current post-processing from now on
+void PostOperation_Format(char *name);             // the items' default format
+void PostOperation_Append(char *text);             // appended to the File names read after it
+void PostOperation_OperationBegin();               // the item list replaces an earlier one
+void PostOperation_End();
+void PostOperation_ShortBegin(char *name, char *postProcessing);  // PostOperation a UsingPost b
+void PostOperation_ShortEnd();
+void PostItem_Begin();
+void PostItem_Quantity(char *name, int hasSupport, int group);  // first, then second quantity
+void PostItem_Combination(int op);                 // Kw_CombinationOperators code
+void PostItem_OnGlobal();
+void PostItem_OnRegion(int group);
+void PostItem_OnElementsOf(int group);
+void PostItem_OnPoint(GrowList *point);            // the lists are consumed
+void PostItem_OnLine(GrowList *p0, GrowList *p1, double divisions);
+void PostItem_Echo(char *text);
+void PostItem_OptionFile(int mode, char *name);    // 0 plain, 1 ">", 2 ">>"
+void PostItem_OptionFormat(char *name);
+void PostItem_OptionDepth(double depth);
+void PostItem_End(int type);                       // appends the item (type 1 or 4)
+
 // Get_QuantitiesInExpression: the distinct (quantity index, trace group) pairs an expression
 // references, sorted by index then group (-1 at the top level, a Trace's group inside it);
 // Own >= 0 adds (Own, -1) after them. Out: *Nbr and two new int arrays (null when empty).

@@ -109,6 +109,7 @@ static char *copyText(const char *s)
 %type <l> ConstraintCases JacobianCases IntegrationCases IntegrationElements Definitions
 %type <i> TimePrefix
 %type <s> RegionItem
+%type <i> PostCombination
 %type <i> SignedInt GroupRef Definition WArguments WArgList WQMark
 
 %expect 0
@@ -150,12 +151,9 @@ Section
   | tFormulation '{' FormulationItems '}'
   | tResolution '{' { Resolution_SectionBegin(); } ResolutionItems '}'
   | tPostProcessing '{' { PostProcessing_SectionBegin(); } PostProcessingItems '}'
-  | tPostOperation '{' Statements '}'
-  ;
-
-Statements
-  : %empty
-  | Statements Statement
+  | tPostOperation '{' { PostOperation_SectionBegin(); } PostOperationItems '}'
+  | tPostOperation IndexedName tUsingPost IndexedName '{' { PostOperation_ShortBegin($2, $4); $2 = $4 = nullptr; }
+    PostItems '}'                               { PostOperation_ShortEnd(); }
   ;
 
 Statement
@@ -1119,6 +1117,81 @@ PostTermItem
   | tIn GroupRef tEND                           { PostTerm_In($2); }
   | tJacobian IndexedName tEND                  { PostTerm_Jacobian($2); }
   | tIntegration IndexedName tEND               { PostTerm_Integration($2); }
+  ;
+
+/* ---------------------------------------------------------------------------------------
+   Post-operations: entries, their items and the print options. */
+PostOperationItems
+  : %empty
+  | PostOperationItems '{' { PostOperation_Begin(); } PostOperationEntryItems '}'
+                                                { PostOperation_End(); }
+  | PostOperationItems Statement
+  ;
+
+PostOperationEntryItems
+  : %empty
+  | PostOperationEntryItems PostOperationEntryItem
+  ;
+
+PostOperationEntryItem
+  : tName IndexedName tEND                      { PostOperation_Name($2); }
+  | tNameOfPostProcessing IndexedName tEND      { PostOperation_NameOfPostProcessing($2); }
+  | tFormat tSTRING tEND                        { PostOperation_Format($2); }
+  | tAppend CharExpr tEND                       { PostOperation_Append($2); }
+  | tOperation '{' { PostOperation_OperationBegin(); } PostItems '}'
+  | Loop
+  ;
+
+PostItems
+  : %empty
+  | PostItems PostItem
+  ;
+
+PostItem
+  : tPrint '[' { PostItem_Begin(); } PostQuantityPart ',' PostEvaluation PostOptions ']' tEND
+                                                { PostItem_End(1); }
+  | tEcho '[' CharExpr { PostItem_Begin(); PostItem_Echo($3); $3 = nullptr; } PostOptions ']' tEND
+                                                { PostItem_End(4); }
+  | Statement
+  ;
+
+PostQuantityPart
+  : PostQuantityRef
+  | PostQuantityRef PostCombination PostQuantityRef { PostItem_Combination($2); }
+  ;
+
+PostCombination
+  : '+'                                         { $$ = 1; }
+  | '-'                                         { $$ = 2; }
+  | '*'                                         { $$ = 3; }
+  | '/'                                         { $$ = 4; }
+  ;
+
+PostQuantityRef
+  : IndexedName                                 { PostItem_Quantity($1, 0, 0); }
+  | IndexedName '[' GroupRef ']'                { PostItem_Quantity($1, 1, $3); }
+  ;
+
+PostEvaluation
+  : tOnGlobal                                   { PostItem_OnGlobal(); }
+  | tOnRegion GroupRef                          { PostItem_OnRegion($2); }
+  | tOnElementsOf GroupRef                      { PostItem_OnElementsOf($2); }
+  | tOnPoint '{' RecursiveListOfFExpr '}'       { PostItem_OnPoint($3); }
+  | tOnLine '{' '{' RecursiveListOfFExpr '}' '{' RecursiveListOfFExpr '}' '}' '{' FExpr '}'
+                                                { PostItem_OnLine($4, $7, $11); }
+  ;
+
+PostOptions
+  : %empty
+  | PostOptions ',' PostOption
+  ;
+
+PostOption
+  : tFile CharExpr                              { PostItem_OptionFile(0, $2); }
+  | tFile '>' CharExpr                          { PostItem_OptionFile(1, $3); }
+  | tFile tGREATERGREATER CharExpr              { PostItem_OptionFile(2, $3); }
+  | tFormat tSTRING                             { PostItem_OptionFormat($2); }
+  | tDepth FExpr                                { PostItem_OptionDepth($2); }
   ;
 
 %%

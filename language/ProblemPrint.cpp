@@ -1,6 +1,6 @@
 // language/ProblemPrint.cpp: the section printers of the checker, in the language's own form
-// (run-time expressions in postfix order; function spaces and formulations in SpacePrint.cpp). Sections whose rows come with later grammar print
-// their frame only.
+// (run-time expressions in postfix order; function spaces and formulations in SpacePrint.cpp;
+// resolutions, post-processings and post-operations in their own *Print.cpp files).
 // Reads: Problem_S.  Writes: standard output (Msg_Raw; problem text always as an argument).
 // Errors: none; a reference outside its list prints as "?". Generate_Network may report its
 //         own error for a network case, which is then not printed.
@@ -10,13 +10,6 @@
 #include "ProblemStructure.h"
 #include "assembly/Network.h"
 #include "common/Message.h"
-
-static void printFrame(const char *section, GrowList *list)
-{
-  Msg_Raw("%s {  /* nbr = %d */\n", section, List_Count(list));
-  Msg_Raw("\n");
-  Msg_Raw("}\n");
-}
 
 // The name of row i of a list whose rows begin with their name; "?" outside the list.
 static const char *rowName(GrowList *list, int i)
@@ -317,4 +310,4 @@ void Print_Integration()
   Msg_Raw("}\n");
 }
 
-void Print_PostOperation() { printFrame("PostOperation", Problem_S.PostOperation); }
+

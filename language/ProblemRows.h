@@ -402,4 +402,43 @@ struct PostProcessing {
   GrowList *Quantities;            // of PostQuantity, null without a Quantity block
 };
 
+// One item of a post-operation. Type: 1 print of a quantity, 2 print of a group, 4 print of an
+// expression or text; SubType (Type 1): 1 region or global, 2 elements, 4 cut, 5 grid group,
+// 6 point, 7 line, 8 plane, 9 box, 10 parametric grid, 11 region with argument.
+struct PostSubOperation {
+  int PostQuantities[2];           // indices in the post-processing's Quantities, -1 none
+  int Supports[2];                 // support group of each quantity, -1 none
+  int Type, SubType;
+  int CombinationType;             // Kw_CombinationOperators code
+  int Depth, Skin, Smoothing, Dimension, Comma, HarmonicToTime;
+  int FileMode;                    // 0 plain File, 1 "File >", 2 "File >>" (append)
+  int Format;                      // Kw_PostFormats code
+  int Adapt, Sort, Iso, NoNewLine, NoTitle, DecomposeInSimplex;
+  int StoreIndex, LastTimeStepOnly, AppendTimeStepToFileName, OverrideTimeStepValue;
+  double Target;
+  char *FileName;                  // owned, AppendString already added; null for none
+  union {
+    int RegionIndex;               // SubType 1, 2, 5 (-1: global)
+    struct {
+      double x[4], y[4], z[4];
+      int NbrDivisions[3];
+    } Points;                      // SubType 4, 6 to 9
+    struct {
+      int GroupIndex, InIndex;
+    } PrintGroup;                  // Type 2
+    struct {
+      char *Text, *Text2;          // owned; Text2 null unless Str[...] was given
+      int ExpressionIndex;         // -1 when none
+    } Expression;                  // Type 4
+  } Case;
+};
+
+struct PostOperation {
+  char *Name;                      // owned
+  char *AppendString;              // owned, or null
+  int PostProcessingIndex;         // -1 until given
+  int Format;                      // default format of the items (10, Gmsh)
+  GrowList *Items;                 // of PostSubOperation, null without an Operation block
+};
+
 #endif

@@ -108,6 +108,7 @@ void Problem_FreeSpaces();        // FunctionSpaceRules.cpp (also restarts the g
 void Problem_FreeFormulations();  // FormulationRules.cpp
 void Problem_FreeResolutions();   // ResolutionRules.cpp
 void Problem_FreePostProcessings(); // PostProcessingRules.cpp
+void Problem_FreePostOperations();  // PostOperationRules.cpp
 
 void Problem_Free()
 {
@@ -117,6 +118,7 @@ void Problem_Free()
   Problem_FreeFormulations();
   Problem_FreeResolutions();
   Problem_FreePostProcessings();
+  Problem_FreePostOperations();
   GrowList **lists[] = {&Problem_S.Group, &Problem_S.Expression, &Problem_S.FunctionSpace,
                         &Problem_S.Constraint, &Problem_S.Formulation,
                         &Problem_S.JacobianMethod, &Problem_S.IntegrationMethod,

@@ -23,10 +23,6 @@ struct Problem {
 // Filled by the problem reader only; read-only from pre-processing on.
 extern Problem Problem_S;
 
-// Every row begins with its name; the sections that define a row kind extend it.
-struct PostOperationRow {
-  char *Name;
-};
 
 // Problem_Init: all ten lists null.
 void Problem_Init();

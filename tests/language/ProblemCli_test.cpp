@@ -3,7 +3,7 @@
 // 1.* constants, loops, conditionals and includes run and print; 2.* every error is one line
 // "Error   : 'FILE', line N : TEXT" and status 1, also inside includes and loops; 3.* console
 // input: the checker and Read end at the end of the input; 4.* the object sections: the
-// checker's printouts and their bad input; 5.* the sample problem up to its formulation.
+// checker's printouts and their bad input; 5.* the sample problem, up to its formulation and whole.
 #include "SolverRun.h"
 
 static SolverRun runProblem(const std::string &dir, const std::string &file, const std::string &input = "",
@@ -170,6 +170,32 @@ TEST(ProblemCli, SampleProblemUpToItsFormulation)
                              "      { Name a; Type LocalQuantity; NameOfSpace Hcurl_a; }",
                              "      /* WholeQuantity (3) : nu[] {d a} * */", "                 In Coil;",
                              "      /* WholeQuantity (2) : js[] -(unary) */"});
+}
+
+// The whole sample: its Printf line, the lists of what can run, and its post-operations.
+TEST(ProblemCli, WholeSampleParses)
+{
+  std::string dir = workDir();
+  std::ifstream in(std::string(KESTRUM_LANGUAGE_DATA) + "/magnetostatic-core-coil.pro");
+  std::ofstream(dir + "/ex.pro") << in.rdbuf();
+  RunSetup s;
+  s.args = {"ex.pro"};
+  SolverRun r = runSolver(dir, s);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  expectLinesInOrder(r.out, {"Read 4 regions in Domain", "Info    : Available Resolutions", "(1) MagSta_a",
+                             "Info    : Available PostOperations", "(1) Map_a", "(2) Energy"});
+  r = runProblem(dir, "ex.pro", "11\n", {"-check"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  expectLinesInOrder(r.out, {"Choice: PostOperation {  /* nbr = 2 */",
+                             "  { Name Map_a; NameOfPostProcessing MagSta_a;",
+                             "      Print[az, OnElementsOf Domain, Format Gmsh, File \"az.pos\"];",
+                             "      Print[b, OnLine {{0,0,0}{0.1,0,0}} {50}, Format Table, File \"b_line.txt\"];",
+                             "      Print[W [Domain], OnGlobal, Format Table, File > \"energy.txt\"];",
+                             ", Format Table, File >> \"log.txt\"];",
+                             "  { Name Energy; NameOfPostProcessing MagSta_a;",
+                             "      Print[W [Domain], OnGlobal, Format Table];"});
 }
 
 TEST(ProblemCli, FormulationBadInput)

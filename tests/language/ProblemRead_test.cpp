@@ -373,7 +373,7 @@ TEST(ProblemRead, SectionsInTheirEmptyForm)
     EXPECT_EQ(Problem_PrintSection(s), 0);
     // Sections with row printers frame their (here no) rows with an empty line each side.
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              std::string(titles[s - 1]) + (s <= 9 ? " {  /* nbr = 0 */\n\n\n}\n" : " {  /* nbr = 0 */\n\n}\n"));
+              std::string(titles[s - 1]) + " {  /* nbr = 0 */\n\n\n}\n");
   }
   EXPECT_EQ(Problem_PrintSection(11), 1);
   EXPECT_EQ(Problem_PrintSection(-1), 1);
