@@ -34,8 +34,8 @@ run_step "magnetostatic-core-coil: what the problem offers" core-coil
 run_step "magnetostatic-core-coil: solve MagSta_a and post-process Map_a" core-coil -solve MagSta_a -pos Map_a
 
 if [ $failed -ne 0 ]; then
-  echo "Not every step ran to its end: the solver does not yet read every section of the"
-  echo "problem language, nor mesh and solve (see README.md), so no results were written."
+  echo "Not every step ran to its end: the solver reads the problems but does not yet run"
+  echo "their resolutions (see README.md), so no results were written."
 else
   echo "Results are in $(pwd)."
 fi
