@@ -3,6 +3,7 @@
 // operation records (codes, systems, the carried Rank), post-processing terms (kinds derived
 // from the formulation's quantities), the checker's printouts, and bad input with file and line.
 #include "TestMain.h"
+#include "SectionTestSupport.h"
 #include "common/Message.h"
 #include "language/ProblemChoice.h"
 #include "language/ProblemStructure.h"
@@ -17,43 +18,9 @@
 #include <string>
 #include <vector>
 
-struct ReadResult {
-  std::string out, err;
-  int errors;
-};
+static ReadResult readText(const std::string &text) { return Section_ReadText(text, "resolution"); }
 
-// Reads text as p.pro in a fresh directory, from an empty problem and constants table.
-static ReadResult readText(const std::string &text)
-{
-  const testing::TestInfo *t = testing::UnitTest::GetInstance()->current_test_info();
-  std::string dir = testing::TempDir() + "kestrum_resolution_" + t->name() + "_" + std::to_string(getpid());
-  std::string cmd = "mkdir -p '" + dir + "'";
-  if(system(cmd.c_str()) != 0) abort();
-  std::ofstream(dir + "/p.pro", std::ios::binary) << text;
-  char cwd[PATH_MAX];
-  if(!getcwd(cwd, sizeof(cwd)) || chdir(dir.c_str()) != 0) abort();
-  Problem_Free();
-  Problem_ResetConstants();
-  int errors = Msg.errorCount;
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  Problem_Read("p.pro");
-  ReadResult r;
-  r.err = testing::internal::GetCapturedStderr();
-  r.out = testing::internal::GetCapturedStdout();
-  r.errors = Msg.errorCount - errors;
-  if(chdir(cwd) != 0) abort();
-  cmd = "rm -rf '" + dir + "'";
-  if(system(cmd.c_str()) != 0) {}
-  return r;
-}
-
-static std::string section(int s)
-{
-  testing::internal::CaptureStdout();
-  Problem_PrintSection(s);
-  return testing::internal::GetCapturedStdout();
-}
+static std::string section(int s) { return Section_Printout(s); }
 
 static const char *formulations = "Formulation { { Name F1; Type FemEquation; } { Name F2; Type FemEquation; } }\n";
 

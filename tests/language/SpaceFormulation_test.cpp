@@ -6,6 +6,7 @@
 //     (with the Green partners), global quantities, global terms and equations;
 // 3.* bad input: one error with file and line, or the warning of an unknown constraint.
 #include "TestMain.h"
+#include "SectionTestSupport.h"
 #include "common/Malloc.h"
 #include "common/Message.h"
 #include "language/ParserActions.h"
@@ -22,11 +23,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-struct ReadResult {
-  std::string out, err;
-  int errors;
-};
 
 // Resolution rows the global data of basis functions look up (no grammar builds them yet).
 static std::vector<std::string> resolutions;
@@ -46,39 +42,9 @@ static void freeProblem()
   Problem_Free();  // frees the resolution rows too
 }
 
-// Reads text as p.pro in a fresh directory, from an empty problem and constants table.
-static ReadResult readText(const std::string &text)
-{
-  const testing::TestInfo *t = testing::UnitTest::GetInstance()->current_test_info();
-  std::string dir = testing::TempDir() + "kestrum_spaces_" + t->name() + "_" + std::to_string(getpid());
-  std::string cmd = "mkdir -p '" + dir + "'";
-  if(system(cmd.c_str()) != 0) abort();
-  std::ofstream(dir + "/p.pro", std::ios::binary) << text;
-  char cwd[PATH_MAX];
-  if(!getcwd(cwd, sizeof(cwd)) || chdir(dir.c_str()) != 0) abort();
-  freeProblem();
-  Problem_ResetConstants();
-  addResolutions();
-  int errors = Msg.errorCount;
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  Problem_Read("p.pro");
-  ReadResult r;
-  r.err = testing::internal::GetCapturedStderr();
-  r.out = testing::internal::GetCapturedStdout();
-  r.errors = Msg.errorCount - errors;
-  if(chdir(cwd) != 0) abort();
-  cmd = "rm -rf '" + dir + "'";
-  if(system(cmd.c_str()) != 0) {}
-  return r;
-}
+static ReadResult readText(const std::string &text) { return Section_ReadText(text, "spaces", freeProblem, addResolutions); }
 
-static std::string section(int s)
-{
-  testing::internal::CaptureStdout();
-  Problem_PrintSection(s);
-  return testing::internal::GetCapturedStdout();
-}
+static std::string section(int s) { return Section_Printout(s); }
 
 static FunctionSpace *space(int i) { return (FunctionSpace *)List_ElementPtr(Problem_S.FunctionSpace, i); }
 static BasisFunction *basis(FunctionSpace *s, int i) { return (BasisFunction *)List_ElementPtr(s->BasisFunction, i); }
