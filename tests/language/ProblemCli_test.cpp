@@ -176,7 +176,7 @@ TEST(ProblemCli, SampleProblemUpToItsFormulation)
 TEST(ProblemCli, WholeSampleParses)
 {
   std::string dir = workDir();
-  std::ifstream in(std::string(KESTRUM_LANGUAGE_DATA) + "/magnetostatic-core-coil.pro");
+  std::ifstream in(std::string(KESTRUM_EXAMPLES) + "/magnetostatic-core-coil/core-coil.pro");
   std::ofstream(dir + "/ex.pro") << in.rdbuf();
   RunSetup s;
   s.args = {"ex.pro"};
