@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need; does nothing when all are there.
-# Runs as root without prompts (apt-get update once, then --no-install-recommends).
+# With --fuzz, also what the fuzz build needs. Runs as root without prompts (apt-get update once, then --no-install-recommends).
 set -euo pipefail
 
 PACKAGES=(
@@ -8,6 +8,10 @@ PACKAGES=(
   libmumps-dev libmetis-dev libarpack2-dev libopenblas-dev liblapack-dev libgsl-dev
   libgmsh-dev gmsh flex bison cmake ninja-build g++ pkg-config libgtest-dev googletest
 )
+# The fuzz build (tests/fuzz/run.sh) also needs the fuzzer and its compilers.
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(afl++ clang)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both solvers and all tests in build/ and in the sanitizer
-# tree build-asan/ (AddressSanitizer + UndefinedBehaviorSanitizer), and runs every test.
+# tree build-asan/ (AddressSanitizer + UndefinedBehaviorSanitizer), runs every test, then fuzzes
+# every reader for a few seconds (build-fuzz/).
 # The exit status is the tests'.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -19,4 +20,6 @@ echo "== tests (optimised build)"
 ctest --test-dir build --output-on-failure -j "$jobs" || status=1
 echo "== tests (sanitizer build)"
 ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=1
+echo "== fuzzing every reader briefly (tests/fuzz/run.sh SECONDS runs longer)"
+tests/fuzz/run.sh "${KESTRUM_FUZZ_SECONDS:-10}" || status=1
 exit $status

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# tests/fuzz/run.sh SECONDS: builds the fuzz targets (AFL++ compilers, AddressSanitizer and
+# UndefinedBehaviorSanitizer) in build-fuzz/ and fuzzes every reader for SECONDS each from the
+# seed corpus in tests/fuzz/corpus/. Fails on any crash, hang or sanitizer report; prints the
+# executions per target. Findings stay in build-fuzz/findings/<target>/default/{crashes,hangs}.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+seconds=${1:-60}
+
+./install-deps.sh --fuzz
+jobs=$(nproc)
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+CC=afl-clang-fast CXX=afl-clang-fast++ cmake -S . -B build-fuzz -G Ninja \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRUM_SANITIZE=ON -DKESTRUM_FUZZ=ON \
+  -DKESTRUM_TESTS=OFF -DKESTRUM_BENCH=OFF > "$log" 2>&1 || { cat "$log"; exit 1; }
+cmake --build build-fuzz -j "$jobs" >> "$log" 2>&1 || { tail -50 "$log"; exit 1; }
+
+# A rejected input ends with the solver's error exit, which is a normal end here; leaks of
+# rejected inputs are not findings (the sanitizer test suite checks leaks of good reads).
+export ASAN_OPTIONS=abort_on_error=1:symbolize=0:detect_leaks=0:allocator_may_return_null=1
+export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
+export OMPI_MCA_ess_singleton_isolated=1 OPENBLAS_NUM_THREADS=1
+export AFL_SKIP_CPUFREQ=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 AFL_NO_UI=1
+export AFL_NO_AFFINITY=1 AFL_SKIP_CRASHES=0 AFL_QUIET=1
+
+# target:corpus
+targets=(problem:problem mesh:mesh adaptation:adaptation pre_real:pre pre_complex:pre
+         res_real:res res_complex:res)
+status=0
+findings=build-fuzz/findings
+mkdir -p "$findings"
+printf '%-18s %12s %10s %8s %6s\n' target executions paths crashes hangs
+for t in "${targets[@]}"; do
+  name=${t%%:*}
+  corpus=tests/fuzz/corpus/${t#*:}
+  out=$findings/$name
+  rm -rf "$out"
+  # Inputs that include files are read from a scratch directory, never from the sources.
+  work=$(mktemp -d)
+  (cd "$work" && afl-fuzz -V "$seconds" -t 2000 -m none -i "$OLDPWD/$corpus" -o "$OLDPWD/$out" \
+     -- "$OLDPWD/build-fuzz/tests/fuzz/fuzz_$name" @@ > "$OLDPWD/$out.log" 2>&1) || {
+    echo "fuzz_$name: afl-fuzz failed"; tail -20 "$out.log"; status=1; rm -rf "$work"; continue; }
+  rm -rf "$work"
+  stats=$out/default/fuzzer_stats
+  execs=$(awk -F: '/^execs_done/ {gsub(/ /,"",$2); print $2}' "$stats")
+  paths=$(awk -F: '/^corpus_count/ {gsub(/ /,"",$2); print $2}' "$stats")
+  crashes=$(find "$out/default/crashes" -type f -name 'id:*' | wc -l)
+  hangs=$(find "$out/default/hangs" -type f -name 'id:*' | wc -l)
+  printf '%-18s %12s %10s %8s %6s\n' "fuzz_$name" "$execs" "$paths" "$crashes" "$hangs"
+  if [ "$crashes" -ne 0 ] || [ "$hangs" -ne 0 ]; then status=1; fi
+done
+exit $status
