@@ -1,9 +1,11 @@
-// common/OsServices.cpp: process times, the resource hook and running outside commands.
+// common/OsServices.cpp: process times, the resource hook (the BLAS thread cap) and running
+// outside commands.
 // Errors: Os_RunCommand reports a command that cannot start, exits non-zero or is killed by a
 //         signal as a warning; the run goes on.
 #include "OsServices.h"
 #include "Message.h"
 
+#include <dlfcn.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -23,7 +25,26 @@ void Os_CpuAndMemory(double *cpu, long *memory)
   *memory = usage.ru_maxrss * 1024L;  // Linux reports kilobytes
 }
 
-void Os_CheckLimits() {}
+// The optimised BLAS starts its worker threads when the program loads, as many as its
+// environment asks (or one per core); more than OS_MAX_BLAS_THREADS only compete for memory
+// bandwidth with each other and with the rest of the machine. Looked up at run time, since the
+// BLAS the system provides need not be OpenBLAS.
+int Os_CapBlasThreads()
+{
+  typedef int (*GetThreads)();
+  typedef void (*SetThreads)(int);
+  GetThreads get = (GetThreads)dlsym(RTLD_DEFAULT, "openblas_get_num_threads");
+  SetThreads set = (SetThreads)dlsym(RTLD_DEFAULT, "openblas_set_num_threads");
+  if(!get || !set) return 0;
+  int n = get();
+  if(n > OS_MAX_BLAS_THREADS) {
+    set(OS_MAX_BLAS_THREADS);
+    n = get();
+  }
+  return n;
+}
+
+void Os_CheckLimits() { Os_CapBlasThreads(); }
 
 // Splits a command line into words: blanks separate, double quotes group (and are dropped).
 static std::vector<std::string> splitWords(const char *command)

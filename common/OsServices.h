@@ -5,8 +5,12 @@
 // Os_CpuAndMemory: user-mode CPU seconds of this process and its peak resident set size in
 // bytes; a failed query leaves the values as the caller set them.
 void Os_CpuAndMemory(double *cpu, long *memory);
-// Os_CheckLimits: the resource hook called once at start-up; nothing to do here.
+// Os_CheckLimits: the resource hook called once at start-up: caps the BLAS worker threads.
 void Os_CheckLimits();
+// Os_CapBlasThreads: lowers the optimised BLAS's worker threads to OS_MAX_BLAS_THREADS when it
+// runs more; returns the number it runs then (0: no such BLAS in the process).
+enum { OS_MAX_BLAS_THREADS = 8 };
+int Os_CapBlasThreads();
 // Os_RunCommand: runs a command (words split at blanks, double quotes group; no shell) and
 // waits for it. Returns 0; a command that cannot start or ends badly is a warning.
 int Os_RunCommand(const char *command);
