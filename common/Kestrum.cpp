@@ -14,6 +14,7 @@
 #include "SocketLink.h"
 #include "Legacy/LinAlg.h"
 #include "Legacy/ResolutionDriver.h"
+#include "geometry/BF_Services.h"
 #include "language/ProblemChoice.h"
 #include "language/ProblemStructure.h"
 
@@ -368,6 +369,7 @@ int Kestrum_Main(int argc, char **argv)
   passedOn.push_back(nullptr);
   char **passedVector = passedOn.data();
   LinAlg_Initialize(&passedCount, &passedVector);
+  Cal_RegisterBasisFunctionServices();
 
   Problem_Init();
   Problem_Read(problemFile.c_str());

@@ -17,13 +17,15 @@ enum {
   MAX_FACET_NODES = 4,          // nodes of one local facet
 };
 
-// One group-of-entities slot, filled by the degree-of-freedom collection.
+// One group-of-entities slot, filled by the degree-of-freedom collection. A slot stands for
+// one basis function (with one of its sub-functions) on one group, so the factor expressions
+// belong to the slot, not to its entities.
 struct ElementGroupOfEntities {
   int GroupNum;                      // group number
   int NbrEntities;
   int NumEntities[MAX_NODES];        // signed local entity numbers
-  int SubFunction[MAX_NODES];        // expression indices per entity, -1 for none
-  int SubdFunction[MAX_NODES];
+  int SubFunction;                   // expression index of the sub-function, -1 for none
+  int SubdFunction;                  // expression index of the sub-derivative, -1 for none
 };
 
 // The nodes of one local facet sorted by global number: local and global numbers.

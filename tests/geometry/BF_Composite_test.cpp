@@ -107,7 +107,7 @@ TEST(BF_GroupOfEdges, SignedSumOverTheSlot)
   slot.NbrEntities = 2;
   slot.NumEntities[0] = 1;
   slot.NumEntities[1] = -3;
-  slot.SubFunction[0] = slot.SubFunction[1] = 0;  // no factor on edge groups
+  slot.SubFunction = 0;  // no factor on edge groups
   double u = 0.2, v = 0.3, s[3], a[3], b[3];
   struct { const char *Name; BF Group, Base; } rows[] = {
     { "4.edges", BF_GroupOfEdges, BF_Edge }, { "4.curl", BF_CurlGroupOfEdges, BF_CurlEdge },
