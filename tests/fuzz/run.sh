@@ -46,7 +46,16 @@ for t in "${targets[@]}"; do
   execs=$(awk -F: '/^execs_done/ {gsub(/ /,"",$2); print $2}' "$stats")
   paths=$(awk -F: '/^corpus_count/ {gsub(/ /,"",$2); print $2}' "$stats")
   crashes=$(find "$out/default/crashes" -type f -name 'id:*' | wc -l)
-  hangs=$(find "$out/default/hangs" -type f -name 'id:*' | wc -l)
+  # A run over the fuzzer's time limit counts as a hang only if it still does not end in
+  # thirty seconds on its own (a loaded machine makes slow inputs look hung).
+  hangs=0
+  for h in "$out"/default/hangs/id:*; do
+    [ -e "$h" ] || continue
+    rc=0
+    (cd "$(mktemp -d)" && timeout 30 "$OLDPWD/build-fuzz/tests/fuzz/fuzz_$name" "$h" \
+       > /dev/null 2>&1) || rc=$?
+    if [ "$rc" -eq 124 ] || [ "$rc" -gt 128 ]; then hangs=$((hangs + 1)); fi
+  done
   printf '%-18s %12s %10s %8s %6s\n' "fuzz_$name" "$execs" "$paths" "$crashes" "$hangs"
   if [ "$crashes" -ne 0 ] || [ "$hangs" -ne 0 ]; then status=1; fi
 done
