@@ -161,6 +161,7 @@ void List_Add(GrowList *list, const void *source)
   const char *s = (const char *)source;
   bool inside = list->storage && s >= list->storage && s < elementAt(list, list->capacity);
   size_t offset = inside ? (size_t)(s - list->storage) : 0;
+  if(list->count == INT_MAX) Malloc_OutOfMemory();  // the count is an int
   List_Realloc(list, list->count + 1);
   if(inside) s = list->storage + offset;
   list->count++;

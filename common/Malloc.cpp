@@ -5,7 +5,11 @@
 
 #include <cstdlib>
 
-static void outOfMemory() { Msg_Fatal("Out of memory (buy some more RAM!)"); }
+void Malloc_OutOfMemory()
+{
+  Msg_Fatal("Out of memory (buy some more RAM!)");
+}
+static void outOfMemory() { Malloc_OutOfMemory(); }
 
 void *Malloc(size_t size)
 {

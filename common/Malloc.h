@@ -18,5 +18,7 @@ void Free(void *ptr);
 
 // Malloc_ArraySize: count x size in bytes, or the out-of-memory fatal when it overflows.
 size_t Malloc_ArraySize(size_t count, size_t size);
+// Malloc_OutOfMemory: the out-of-memory fatal itself, for sizes beyond what a container counts.
+void Malloc_OutOfMemory() __attribute__((noreturn));
 
 #endif

@@ -9,6 +9,7 @@
 #include "common/Malloc.h"
 #include "common/Message.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -131,6 +132,14 @@ GrowList *List_Range(double a, double b, double step, int hasStep)
     add(l, a);
     return l;
   }
+  // A list counts its values in an int; a longer range is a mistake, not a list to build.
+  double count = std::floor((b - a) / step) + 1.;
+  if(!(count <= (double)INT_MAX)) {
+    Parser_ErrorFormat("Too many values in '%g : %g : %g' (%g)", a, b, step, count);
+    add(l, a);
+    return l;
+  }
+  List_Realloc(l, (int)count);
   for(double v = a; step > 0. ? v <= b : v >= b; v += step) {
     add(l, v);
     if(v + step == v) {

@@ -290,6 +290,8 @@ TEST(ProblemRead, BadInputGivesOneErrorWithFileAndLine)
     {"x = {1e17:1e18};", "'p.pro', line 1 : Wrong increment in '1e+17 : 1e+18 : 1'"},
     {"x = {1:3:-1};", "'p.pro', line 1 : Wrong increment in '1 : 3 : -1'"},
     {"x = {0:1:0};", "'p.pro', line 1 : Wrong increment in '0 : 1 : 0'"},
+    {"x = {0:1e12};", "'p.pro', line 1 : Too many values in '0 : 1e+12 : 1' (1e+12)"},
+    {"x = {0:1e10:2};", "'p.pro', line 1 : Too many values in '0 : 1e+10 : 2' (5e+09)"},
     {"x~{1e30} = 1;", "'p.pro', line 1 : Value 1e+30 out of integer range"},
     {"L = {1, 2}; x = L(-(0/0));", "'p.pro', line 1 : Value nan out of integer range"},
     {"x = 1 | (1/0);", "'p.pro', line 1 : Value inf out of integer range"},
