@@ -1,22 +1,10 @@
 // assembly/EvaluatorStandIns.cpp: stand-ins for the services the expression evaluator calls
-// whose modules are built later (quantity storage and interpolation at a point, maximum order,
-// solid angle, multi-harmonic transform, point location, DofData of a function space). Each
-// module that lands removes its stand-in here.
+// whose modules are built later (maximum order, solid angle, multi-harmonic transform, point
+// location, DofData of a function space). Each module that lands removes its stand-in here.
 // State: none.  Errors: Msg_Error "<name> is not yet available".
 #include "Cal_WholeQuantity.h"
 #include "Value.h"
 #include "common/Message.h"
-
-QuantityOnElement *Cal_QuantityStorage(QuantityOnElement *, int)
-{
-  return nullptr;  // the storage record's layout comes with the formulation treatment
-}
-
-void Pos_FemInterpolation(Element *, QuantityOnElement *, QuantityOnElement *, int, int, int, int, Value *V)
-{
-  Msg_Error("Pos_FemInterpolation is not yet available");
-  Cal_ZeroScalar(V);
-}
 
 double Get_MaxOrderOfQuantity(Element *, QuantityOnElement *)
 {
@@ -47,6 +35,3 @@ DofData *Get_DofDataOfFunctionSpace(int)
   Msg_Error("Get_DofDataOfFunctionSpace is not yet available");
   return nullptr;
 }
-
-// Written by the resolution driver once the formulation treatment lands; 0 until a phase runs.
-int TreatmentStatus = 0;

@@ -26,13 +26,31 @@ static int typeCode(char *name)
   return code;
 }
 
-// A row an interrupted read left under construction (its cases stay in their lists).
+void ConstraintCase_FreeList(GrowList *cases)
+{
+  for(int k = 0; k < List_Count(cases); k++) {
+    ConstraintCase *c = (ConstraintCase *)List_ElementPtr(cases, k);
+    if(c->Type == CONSTRAINT_ASSIGNFROMRESOLUTION || c->Type == CONSTRAINT_INITFROMRESOLUTION)
+      Free(c->Case.ResolutionName);
+  }
+  List_Delete(cases);
+}
+
+// A row an interrupted read left under construction.
 void Parser_ResetRules_Constraints()
 {
   Free(row.Name);
-  List_Delete(row.ConstraintCase);
+  ConstraintCase_FreeList(row.ConstraintCase);
+  for(int k = 0; k < List_Count(row.NamedConstraintCases); k++) {
+    NamedConstraintCases *n = (NamedConstraintCases *)List_ElementPtr(row.NamedConstraintCases, k);
+    Free(n->Name);
+    ConstraintCase_FreeList(n->ConstraintCase);
+  }
   List_Delete(row.NamedConstraintCases);
   row = Constraint{};
+  // The case under construction is no list's yet (an appended case restarts it).
+  if(item.Type == CONSTRAINT_ASSIGNFROMRESOLUTION || item.Type == CONSTRAINT_INITFROMRESOLUTION)
+    Free(item.Case.ResolutionName);
   item = ConstraintCase{};
 }
 

@@ -133,6 +133,11 @@ int Group_Number(int Value, const char *Base)
   return Value;
 }
 
+int Group_ReferenceIndex(int Value, const char *Base)
+{
+  return Value == GROUP_UNKNOWN ? -1 : Group_Number(Value, Base);
+}
+
 void Group_FromString(GrowList *List, const char *Name)
 {
   int i = List_FindIndexLinear(Problem_S.Group, Name, Cmp_GroupName);

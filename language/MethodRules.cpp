@@ -18,16 +18,28 @@ static IntegrationCase integrationCase;
 static IntegrationCaseElement element;
 static int elementHasType;  // a GeoElement item came in the element case
 
+void JacobianCase_FreeList(GrowList *cases)
+{
+  for(int k = 0; k < List_Count(cases); k++) Free(((JacobianCase *)List_ElementPtr(cases, k))->Para);
+  List_Delete(cases);
+}
+
+void IntegrationCase_FreeList(GrowList *cases)
+{
+  for(int k = 0; k < List_Count(cases); k++) List_Delete(((IntegrationCase *)List_ElementPtr(cases, k))->Case);
+  List_Delete(cases);
+}
+
 // Rows an interrupted read left under construction.
 void Parser_ResetRules_Methods()
 {
   Free(jacobian.Name);
-  List_Delete(jacobian.JacobianCase);
+  JacobianCase_FreeList(jacobian.JacobianCase);
   jacobian = JacobianMethod{};
   Free(jacobianCase.Para);
   jacobianCase = JacobianCase{-1, 3, 0, nullptr};
   Free(integration.Name);
-  List_Delete(integration.IntegrationCase);
+  IntegrationCase_FreeList(integration.IntegrationCase);
   integration = IntegrationMethod{nullptr, nullptr, -1};
   List_Delete(integrationCase.Case);
   integrationCase = IntegrationCase{INTEGRATION_GAUSS, CRITERION_STANDARD, nullptr};
@@ -49,7 +61,7 @@ void Jacobian_Name(char *name)
 
 void Jacobian_Cases(GrowList *cases)
 {
-  List_Delete(jacobian.JacobianCase);
+  JacobianCase_FreeList(jacobian.JacobianCase);
   jacobian.JacobianCase = cases ? cases : List_Create(5, 5, sizeof(JacobianCase));
 }
 

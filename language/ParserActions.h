@@ -1,7 +1,7 @@
-// language/ParserActions.h: the actions of the grammar rules of the Group, Function,
-// Constraint, Jacobian, Integration, FunctionSpace and Formulation sections, and the registration helpers other sections
-// share (groups, expressions, group references, run-time expressions). Not for other
-// subsystems; every error goes through Parser_ErrorFormat with file and line.
+// language/ParserActions.h: the actions of the grammar rules of the object sections, and the
+// registration helpers the sections share (groups, expressions, group references, run-time
+// expressions). Not for other subsystems; every error goes through Parser_ErrorFormat with file
+// and line.
 #ifndef KESTRUM_PARSERACTIONS_H
 #define KESTRUM_PARSERACTIONS_H
 
@@ -20,6 +20,9 @@ int Add_Expression(Expression *Row, char *Name, int Mode);
 // group row under construction is registered in mode 1 under Base; other negative values:
 // "Bad Group right hand side" and the value itself.
 int Group_Number(int Value, const char *Base);
+// Group_ReferenceIndex: Group_Number, except that an unknown name (reported when it was read)
+// gives -1 without a second message.
+int Group_ReferenceIndex(int Value, const char *Base);
 // Group_FromString: appends the regions a text names (group, numeric constant, or a positive
 // integer) to List; else "Unknown Group '%s'".
 void Group_FromString(GrowList *List, const char *Name);
@@ -123,6 +126,7 @@ void Constraint_Cases(GrowList *cases);            // Case { } (takes the list)
 void Constraint_NamedCases(char *name, GrowList *cases);
 void Constraint_End();
 GrowList *ConstraintCase_Append(GrowList *cases);  // appends the case under construction
+void ConstraintCase_FreeList(GrowList *cases);     // a case list with what its cases own
 void ConstraintCase_Begin();
 void ConstraintCase_Type(char *name);
 void ConstraintCase_Region(int group, int sub);
@@ -145,6 +149,8 @@ void JacobianCase_Begin();
 void JacobianCase_Region(int group);
 void JacobianCase_Type(char *name, GrowList *parameters);
 GrowList *JacobianCase_Append(GrowList *cases);
+void JacobianCase_FreeList(GrowList *cases);       // a case list with its parameters
+void IntegrationCase_FreeList(GrowList *cases);    // a case list with its element cases
 void Integration_Begin();
 void Integration_Name(char *name);
 void Integration_Criterion(int definition);
@@ -253,13 +259,96 @@ void System_Type(char *name);
 void System_Formulations(GrowList *names);         // names: list of char* (taken)
 void System_NameOfMesh(char *file);
 void System_OriginSystems(GrowList *names);        // names: list of char* (taken)
+void NameList_Free(GrowList *names);               // a list of char* with its names
 void System_DestinationSystem(char *name);
 void System_Frequency(GrowList *values);           // list of double (taken)
 void System_Solver(char *file);
 void System_End();
-void Operation_ListBegin();                        // the top-level list of the resolution
-void Operation_Generic(char *opname, char *system, int hasRank, double rank);
-void Operation_Communicator(int type);             // OPERATION_SETCOMMSELF/WORLD, _BARRIER
+GrowList *Resolution_CurrentSystems();             // the systems operations name
+void Resolution_Operations(GrowList *operations);  // the top-level list (taken)
+
+// --- operation lists ------------------------------------------------------------------------
+// Every open list has its own working record; an operation starts from a zeroed payload and
+// keeps the list's Rank and system (OpItem_Start), and is appended when read.
+void OpItem_ListBegin();                        // a list opens
+GrowList *OpItem_ListEnd();                     // the innermost list closes: the list
+void OpItem_ListClose();                        // a nested list closes, kept for its operation
+GrowList *OpItem_TakeClosed();                  // the last nested list closed (null if none)
+void OpItem_FreeList(GrowList *Operations);     // a list with what its operations own
+void OpItem_FreeLoopPayload(Operation *Op);     // what a loop's payload owns
+void Parser_ResetRules_Operations();
+Operation *OpItem_Working();                    // the working record of the innermost list
+void OpItem_Start(int Type);
+void OpItem_Append();
+int OpItem_SystemIndex(char *Name);             // frees Name; "Unknown System: %s", -1
+int OpItem_GroupIndex(char *Name);              // frees Name; "Unknown Group: %s", -1
+void OpItem_Generic(char *opname, char *system, int hasRank, double rank);
+void OpItem_Communicator(int type);             // OPERATION_SETCOMMSELF/WORLD, _BARRIER
+void OpItem_Plain(int type, char *system);      // system may be null
+void OpItem_Expression(int type, char *system, int expression);  // system may be null
+void OpItem_UpdateConstraint(char *system, int hasGroup, int group, char *type);
+void OpItem_GenerateOnly(int type, char *system, GrowList *numbers);
+void OpItem_GenerateGroup(int type, char *system, char *group, int hasRank, double rank);
+void OpItem_FourierTransform(char *system1, char *system2, GrowList *frequencies);
+void OpItem_FourierTransformJ(char *system1, char *system2, double period);
+void OpItem_Lanczos(char *system, double size, GrowList *save, double shift);
+void OpItem_EigenSolve(int type, char *system, double n, double shiftRe, double shiftIm);
+void OpItem_SelectCorrection(char *system, double flag);
+void OpItem_Factor(int type, char *system, double value);  // 81, 83, 9992
+void OpItem_PrintBegin(int type);               // Print 25, Write 26
+void OpItem_PrintSystem(char *system);
+void OpItem_PrintExpressions(GrowList *expressions);  // null: an empty head
+void OpItem_PrintFile(char *file);
+void OpItem_PrintNumbers(int timeSteps, GrowList *numbers);
+void OpItem_ChangeOfCoordinates(int group, int expression, int hasMore, double num, int expression2);
+void OpItem_PostOperation(char *name, int hasRank, double rank);
+void OpItem_Text(int type, char *text);         // SystemCommand 50, GmshRead 61
+void OpItem_AdaptRelax(char *system, GrowList *factors, double checkFirst);
+void OpItem_SaveWithEntityNum(char *system, int hasGroup, int group, int hasFlag, double flag);
+void OpItem_SaveExtendedMH(char *system, double n, char *file);
+void OpItem_SaveMHtoTime(char *system, GrowList *times, char *file);
+void OpItem_MovingBand(int type, char *group);  // 222, 444
+void OpItem_SaveMesh(char *system, int group, char *file, int expression);
+void OpItem_DeformMesh(char *system, char *quantity, char *mesh, double factor);
+void OpItem_TensorProductSolve(GrowList *names1, GrowList *names2, GrowList *values, GrowList *lists);
+GrowList *OpItem_AddNumberList(GrowList *lists, GrowList *numbers);
+void OpItem_FreeNumberLists(GrowList *lists);
+
+// Loops, conditions and the operations with nested lists; the nested lists come back through
+// OpItem_TakeClosed.
+enum { BLOCK_TIME0 = 1, BLOCK_TIMEMAX, BLOCK_DTIME, BLOCK_THETA, BLOCK_BETA, BLOCK_GAMMA,
+       BLOCK_NBRMAXITERATION, BLOCK_CRITERION, BLOCK_RELAXATIONFACTOR, BLOCK_FLAG,
+       BLOCK_DIVISIONCOEFFICIENT };
+void OpItem_If(int expression, int hasElse);
+void OpItem_TimeLoopTheta(double time0, double timeMax, int dtime, int theta);
+void OpItem_TimeLoopNewmark(double time0, double timeMax, int dtime, double beta, double gamma);
+void OpItem_TimeLoopRungeKutta(char *system, double time0, double timeMax, int dtime, GrowList *a,
+                                  GrowList *b, GrowList *c);
+void OpItem_IterativeLoop(double nbrMax, double criterion, int relaxation, int hasFlag, double flag);
+void OpItem_IterativeLinearSolver(char *type, double tolerance, double maxIter, double restart,
+                                     GrowList *fields, GrowList *deflation);
+void OpItem_Generate_MH_Moving(int type, char *system, char *group, double period, double nbrStep);
+void OpItem_BlockBegin(int type);               // block forms, and forms with entry lists
+void OpItem_BlockNumber(int item, double value);
+void OpItem_BlockExpression(int item, int expression);
+void OpItem_BlockList(int end);                 // Operation (0) or OperationEnd (1)
+void OpItem_BlockSystem(char *system);
+void OpItem_BlockEnd();                         // checks and appends
+void OpItem_AdaptiveSystem(char *system, double relative, double absolute, char *norm);
+void OpItem_TimeLoopAdaptive(double time0, double timeMax, double dtInit, double dtMin, double dtMax,
+                                char *scheme, GrowList *breakpoints);
+void OpItem_TimeLoopAdaptiveEnd();              // takes its two lists
+void OpItem_LoopNSystem(char *system, double relative, double absolute, char *object, char *norm);
+void OpItem_IterativeLoopN(double nbrMax, int relaxation);
+void OpItem_IterativeLoopNEnd();
+void ChangeOfState_Begin();
+void ChangeOfState_Type(char *name);
+void ChangeOfState_Quantity(char *name);
+void ChangeOfState_In(int group);
+void ChangeOfState_Criterion(double value);
+void ChangeOfState_Function(int expression);
+void ChangeOfState_Flag(char *name);
+void ChangeOfState_End();
 
 // --- PostProcessing section ----------------------------------------------------------------
 void PostProcessing_SectionBegin();
@@ -293,18 +382,49 @@ void PostOperation_OperationBegin();               // the item list replaces an 
 void PostOperation_End();
 void PostOperation_ShortBegin(char *name, char *postProcessing);  // PostOperation a UsingPost b
 void PostOperation_ShortEnd();
-void PostItem_Begin();
+void PostItem_Begin();                             // the item restarts from zero
 void PostItem_Quantity(char *name, int hasSupport, int group);  // first, then second quantity
 void PostItem_Combination(int op);                 // Kw_CombinationOperators code
 void PostItem_OnGlobal();
 void PostItem_OnRegion(int group);
 void PostItem_OnElementsOf(int group);
-void PostItem_OnPoint(GrowList *point);            // the lists are consumed
-void PostItem_OnLine(GrowList *p0, GrowList *p1, double divisions);
-void PostItem_Echo(char *text);
+void PostItem_OnGrid(int group);
+// PostItem_Points: the points of a point kind (SubType 4, 6 to 9; unused ones null); the lists
+// are consumed. PostItem_Divisions: the division counts that follow them.
+void PostItem_Points(int subType, GrowList *p0, GrowList *p1, GrowList *p2, GrowList *p3);
+void PostItem_Divisions(double n0, double n1, double n2);
+void PostItem_OnParamGrid(int e0, int e1, int e2, GrowList *l0, GrowList *l1, GrowList *l2);
+void PostItem_WithArgument(int group, char *argument, double from, double to, double divisions);
+void PostItem_Text(char *text, char *text2, int expression);  // Print of a text, Echo
+void PostItem_PrintGroup(int group);
+void PostItem_PrintGroupIn(int group);
+void PostItem_Plot();                              // always an error
+PostSubOperation *PostItem_Working();              // the item under construction
+const char *PostOperation_AppendString();          // of the post-operation being read, or null
+
+// Options (PostOptionRules.cpp).
+enum { POST_DEPTH = 1, POST_SKIN, POST_SMOOTHING, POST_HARMONICTOTIME, POST_COMMA, POST_VALUEINDEX,
+       POST_DIMENSION, POST_TARGET, POST_ISO, POST_NONEWLINE, POST_NOTITLE, POST_DECOMPOSEINSIMPLEX,
+       POST_LASTTIMESTEPONLY, POST_APPENDTIMESTEPTOFILENAME, POST_OVERRIDETIMESTEPVALUE, POST_STORE,
+       POST_VALUENAME, POST_SENDTOSERVER, POST_NEWCOORDINATES, POST_TIMESTEP, POST_VALUE,
+       POST_FREQUENCY, POST_ISOVALUES, POST_EVALUATIONPOINTS };
+enum { POST_FORMAT_HEADER = 1, POST_FORMAT_VALUE, POST_FORMAT_FOOTER };
+void PostItem_OptionsBegin();                      // the option defaults, reset for every item
+void PostItem_FreeOptions(PostSubOperation *s);    // what the options own
 void PostItem_OptionFile(int mode, char *name);    // 0 plain, 1 ">", 2 ">>"
-void PostItem_OptionFormat(char *name);
-void PostItem_OptionDepth(double depth);
+void PostItem_OptionFormat(char *name);            // the output format
+void PostItem_OptionNumber(int option, double value);
+void PostItem_OptionText(int option, char *text);
+void PostItem_OptionAdapt(char *name);
+void PostItem_OptionSort(char *name);
+void PostItem_OptionList(int option, GrowList *numbers);  // consumed
+void PostItem_OptionChangeOfCoordinates(int e0, int e1, int e2);
+void PostItem_OptionChangeOfValues(GrowList *expressions);
+void PostItem_OptionLegend(int kind, int hasPosition, double x, double y, double z);
+void PostItem_ResetFormat();
+void PostItem_FormatBegin();                       // Header, Footer or Format strings
+void PostItem_FormatString(char *text);            // consumed
+void PostItem_FormatEnd(int which);                // POST_FORMAT_*
 void PostItem_End(int type);                       // appends the item (type 1 or 4)
 
 // Get_QuantitiesInExpression: the distinct (quantity index, trace group) pairs an expression

@@ -54,8 +54,17 @@ static void printOptions(const PostSubOperation *s)
   if(s->Smoothing) Msg_Raw(", Smoothing %d", s->Smoothing);
   if(s->Dimension != 4) Msg_Raw(", Dimension %d", s->Dimension);
   if(s->HarmonicToTime > 1) Msg_Raw(", HarmonicToTime %d", s->HarmonicToTime);
+  if(s->Sort) Msg_Raw(", Sort %s", Kw_NameOfCode(Kw_SortTypes, s->Sort));
+  if(s->Adapt) Msg_Raw(", Adapt %s", Kw_NameOfCode(Kw_AdaptationTypes, s->Adapt));
   if(s->Target >= 0.) Msg_Raw(", Target %g", s->Target);
-  if(s->Iso > 0) Msg_Raw(", Iso %d", s->Iso);
+  int nbrIso = List_Count(s->IsoValues);
+  if(s->Iso < 0 && nbrIso) {
+    Msg_Raw(", Iso {");
+    for(int k = 0; k < nbrIso; k++)
+      Msg_Raw(k + 1 < nbrIso ? "%g," : "%g}", *(double *)List_ElementPtr(s->IsoValues, k));
+  }
+  else if(s->Iso > 0)
+    Msg_Raw(", Iso %d", s->Iso);
   Msg_Raw(", Format %s", Kw_NameOfCode(Kw_PostFormats, s->Format));
   if(s->FileName) {
     const char *prefix = s->FileMode == 2 ? ">> " : s->FileMode == 1 ? "> " : "";

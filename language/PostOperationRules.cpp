@@ -1,12 +1,14 @@
-// language/PostOperationRules.cpp: the PostOperation section in its block and short forms, the
-// items of an operation list and the print options they carry.
+// language/PostOperationRules.cpp: the PostOperation section in its block and short forms and
+// the items of its operation lists (their options are PostOptionRules.cpp's).
 // State:  the post-operation and the item under construction; the current post-processing
 //         (named by the last NameOfPostProcessing or UsingPost), whose quantities the item
 //         names refer to.
 // Errors: "Redefinition of %s %s", "Unknown PostProcessing: %s", "Unknown PostProcessing
 //         Format: %s", "Unknown PostProcessing Quantity: %s", "Postprocessing Quantities '%s'
 //         and '%s' of same type (%s)", "Expected {3} coordinates, got {%d}", "Expected {3}{3}
-//         coordinates, got {%d}{%d}", "Missing Name in PostOperation", "Missing
+//         coordinates, got {%d}{%d}" (and the cut, plane and box forms), "Unknown Name of
+//         Expression: %s", "Plot has been superseded by Print (Plot OnRegion becomes Print
+//         OnElementsOf)", "Missing Name in PostOperation", "Missing
 //         NameOfPostProcessing in PostOperation %s", each with file and line.
 #include "KeywordTables.h"
 #include "ParserActions.h"
@@ -25,11 +27,13 @@ static char *quantityNames[2];                 // owned, for the combination mes
 
 static void freeItem(PostSubOperation *s)
 {
-  Free(s->FileName);
+  PostItem_FreeOptions(s);
   if(s->Type == 4) {
     Free(s->Case.Expression.Text);
     Free(s->Case.Expression.Text2);
   }
+  if(s->SubType == 10)  // also before the item's end set its Type
+    for(int k = 0; k < 3; k++) List_Delete(s->Case.OnParamGrid.ParameterValue[k]);
 }
 
 static void freePostOperation(PostOperation *p)
@@ -57,6 +61,7 @@ void Parser_ResetRules_PostOperations()
   item = PostSubOperation{};
   clearQuantityNames();
   currentPost = -1;
+  PostItem_ResetFormat();
 }
 
 // Problem_FreePostOperations: what the PostOperation rows own (Problem_Free).
@@ -159,7 +164,12 @@ void PostOperation_ShortBegin(char *name, char *postProcessing)
 
 void PostOperation_ShortEnd() { PostOperation_End(); }
 
-// Every item starts from the option defaults; Format -1 takes the post-operation's at the end.
+PostSubOperation *PostItem_Working() { return &item; }
+
+const char *PostOperation_AppendString() { return postOp.AppendString; }
+
+// Every item restarts from zero; its options set their defaults when they begin, and a Format
+// still -1 at the end takes the post-operation's.
 void PostItem_Begin()
 {
   freeItem(&item);
@@ -168,12 +178,6 @@ void PostItem_Begin()
   item.PostQuantities[0] = item.PostQuantities[1] = -1;
   item.Supports[0] = item.Supports[1] = -1;
   item.Format = -1;
-  item.Target = -1.0;
-  item.Depth = 1;
-  item.Dimension = 4;
-  item.HarmonicToTime = 1;
-  item.StoreIndex = -1;
-  item.OverrideTimeStepValue = -1;
 }
 
 void PostItem_Quantity(char *name, int hasSupport, int group)
@@ -185,7 +189,7 @@ void PostItem_Quantity(char *name, int hasSupport, int group)
   if(i < 0) Parser_ErrorFormat("Unknown PostProcessing Quantity: %s", name);
   int k = quantityCount < 2 ? quantityCount : 1;
   item.PostQuantities[k] = i;
-  item.Supports[k] = hasSupport ? Group_Number(group, "PO_Support") : -1;
+  item.Supports[k] = hasSupport ? Group_ReferenceIndex(group, "PO_Support") : -1;
   Free(quantityNames[k]);
   quantityNames[k] = name;
   quantityCount++;
@@ -211,75 +215,99 @@ void PostItem_OnGlobal()
 void PostItem_OnRegion(int group)
 {
   item.SubType = 1;
-  item.Case.RegionIndex = Group_Number(group, "PO_OnRegion");
+  item.Case.RegionIndex = Group_ReferenceIndex(group, "PO_OnRegion");
 }
 
 void PostItem_OnElementsOf(int group)
 {
   item.SubType = 2;
-  item.Case.RegionIndex = Group_Number(group, "PO_OnElementsOf");
+  item.Case.RegionIndex = Group_ReferenceIndex(group, "PO_OnElementsOf");
 }
 
-static void setPoint(int k, GrowList *p)
+void PostItem_OnGrid(int group)
 {
-  List_Read(p, 0, &item.Case.Points.x[k]);
-  List_Read(p, 1, &item.Case.Points.y[k]);
-  List_Read(p, 2, &item.Case.Points.z[k]);
+  item.SubType = 5;
+  item.Case.RegionIndex = Group_ReferenceIndex(group, "PO_OnGrid");
 }
 
-void PostItem_OnPoint(GrowList *p)
+// The points of the point kinds, with the counts of coordinates found when one is not three.
+void PostItem_Points(int subType, GrowList *p0, GrowList *p1, GrowList *p2, GrowList *p3)
 {
-  item.SubType = 6;
-  if(List_Count(p) != 3)
-    Parser_ErrorFormat("Expected {3} coordinates, got {%d}", List_Count(p));
-  else
-    setPoint(0, p);
-  List_Delete(p);
-}
-
-void PostItem_OnLine(GrowList *p0, GrowList *p1, double divisions)
-{
-  item.SubType = 7;
-  if(List_Count(p0) != 3 || List_Count(p1) != 3)
-    Parser_ErrorFormat("Expected {3}{3} coordinates, got {%d}{%d}", List_Count(p0), List_Count(p1));
-  else {
-    setPoint(0, p0);
-    setPoint(1, p1);
-    item.Case.Points.NbrDivisions[0] = (int)divisions;
+  GrowList *p[4] = {p0, p1, p2, p3};
+  int n = subType == 6 ? 1 : subType == 7 ? 2 : subType == 9 ? 4 : 3;
+  item.SubType = subType;
+  int bad = 0;
+  for(int k = 0; k < n; k++) bad |= List_Count(p[k]) != 3;
+  if(bad) {
+    int c[4];
+    for(int k = 0; k < 4; k++) c[k] = List_Count(p[k]);
+    if(n == 1) Parser_ErrorFormat("Expected {3} coordinates, got {%d}", c[0]);
+    if(n == 2) Parser_ErrorFormat("Expected {3}{3} coordinates, got {%d}{%d}", c[0], c[1]);
+    if(n == 3) Parser_ErrorFormat("Expected {3}{3}{3} coordinates, got {%d}{%d}{%d}", c[0], c[1], c[2]);
+    if(n == 4)
+      Parser_ErrorFormat("Expected {3}{3}{3}{3} coordinates, got {%d}{%d}{%d}{%d}", c[0], c[1], c[2], c[3]);
   }
-  List_Delete(p0);
-  List_Delete(p1);
+  else
+    for(int k = 0; k < n; k++) {
+      List_Read(p[k], 0, &item.Case.Points.x[k]);
+      List_Read(p[k], 1, &item.Case.Points.y[k]);
+      List_Read(p[k], 2, &item.Case.Points.z[k]);
+    }
+  for(int k = 0; k < 4; k++) List_Delete(p[k]);
 }
 
-void PostItem_Echo(char *text)
+void PostItem_Divisions(double n0, double n1, double n2)
+{
+  item.Case.Points.NbrDivisions[0] = Parser_ToInt(n0);
+  item.Case.Points.NbrDivisions[1] = Parser_ToInt(n1);
+  item.Case.Points.NbrDivisions[2] = Parser_ToInt(n2);
+}
+
+void PostItem_OnParamGrid(int e0, int e1, int e2, GrowList *l0, GrowList *l1, GrowList *l2)
+{
+  item.SubType = 10;
+  item.Case.OnParamGrid.ExpressionIndex[0] = e0;
+  item.Case.OnParamGrid.ExpressionIndex[1] = e1;
+  item.Case.OnParamGrid.ExpressionIndex[2] = e2;
+  item.Case.OnParamGrid.ParameterValue[0] = l0;
+  item.Case.OnParamGrid.ParameterValue[1] = l1;
+  item.Case.OnParamGrid.ParameterValue[2] = l2;
+}
+
+void PostItem_WithArgument(int group, char *argument, double from, double to, double divisions)
+{
+  item.SubType = 11;
+  item.Case.WithArgument.RegionIndex = Group_ReferenceIndex(group, "PO_On");
+  int i = List_FindIndexLinear(Problem_S.Expression, argument, Cmp_ExpressionName);
+  if(i < 0) Parser_ErrorFormat("Unknown Name of Expression: %s", argument);
+  Free(argument);
+  item.Case.WithArgument.ArgumentIndex = i;
+  item.Case.WithArgument.x[0] = from;
+  item.Case.WithArgument.x[1] = to;
+  item.Case.WithArgument.NbrPoints = Parser_ToInt(divisions);
+}
+
+// Print of a text with an expression or a second text, and Echo: no quantity.
+void PostItem_Text(char *text, char *text2, int expression)
 {
   item.Type = 4;
   item.Case.Expression.Text = text;
-  item.Case.Expression.Text2 = nullptr;
-  item.Case.Expression.ExpressionIndex = -1;
+  item.Case.Expression.Text2 = text2;
+  item.Case.Expression.ExpressionIndex = expression;
 }
 
-void PostItem_OptionFile(int mode, char *name)
+void PostItem_PrintGroup(int group)
 {
-  if(postOp.AppendString) {
-    char *joined = (char *)Malloc(strlen(name) + strlen(postOp.AppendString) + 1);
-    strcpy(joined, name);
-    strcat(joined, postOp.AppendString);
-    Free(name);
-    name = joined;
-  }
-  Free(item.FileName);
-  item.FileName = name;
-  item.FileMode = mode;
+  item.Type = 2;
+  item.Case.PrintGroup.GroupIndex = Group_ReferenceIndex(group, "PO_Group");
 }
 
-void PostItem_OptionFormat(char *name)
+void PostItem_PrintGroupIn(int group) { item.Case.PrintGroup.InIndex = Group_ReferenceIndex(group, "PO_Group"); }
+
+void PostItem_Plot()
 {
-  int code = formatCode(name);
-  if(code >= 0) item.Format = code;
+  Parser_ErrorFormat("Plot has been superseded by Print (Plot OnRegion becomes Print OnElementsOf)");
 }
-
-void PostItem_OptionDepth(double depth) { item.Depth = (int)depth; }
 
 void PostItem_End(int type)
 {

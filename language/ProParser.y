@@ -1,8 +1,8 @@
 /* language/ProParser.y: the grammar of the problem language: the top level with its ten
    sections, the general statements (constants, lists, strings, DefineConstant, Printf,
    Read, loops, conditionals, Include), executed while the file is parsed, and the rules of
-   the Group, Function, Constraint, Jacobian, Integration, FunctionSpace and Formulation
-   sections with the run-time expression grammar (actions in ParserActions.h).
+   every object section with the run-time expression grammar, the operation lists of the
+   resolutions and the items and options of the post-operations (actions in ParserActions.h).
    State:  the constants table, the reader's loop and source state (through ProblemReader.h).
    Errors: "syntax error" and "memory exhausted" through Parser_Error; rule errors through
            Parser_ErrorFormat. No error recovery: the first error ends the read.
@@ -53,10 +53,16 @@ static char *copyText(const char *s)
   double d;
   GrowList *l;   /* owned by the value */
   GrowList *s;   /* a region item: scratch or a group's own list, never owned */
+  GrowList *ll;  /* a list of number lists (owned, with its lists) */
 }
 
 %destructor { Free($$); } <c>
 %destructor { List_Delete($$); } <l>
+%destructor { OpItem_FreeNumberLists($$); } <ll>
+%destructor { JacobianCase_FreeList($$); } JacobianCases
+%destructor { IntegrationCase_FreeList($$); } IntegrationCases
+%destructor { ConstraintCase_FreeList($$); } ConstraintCases
+%destructor { NameList_Free($$); } NameList NameItems
 
 %token <c> tSTRING tBIGSTR
 %token <i> tINT
@@ -109,7 +115,11 @@ static char *copyText(const char *s)
 %type <l> ConstraintCases JacobianCases IntegrationCases IntegrationElements Definitions
 %type <i> TimePrefix
 %type <s> RegionItem
-%type <i> PostCombination
+%type <i> PostCombination GroupOperation LegendKind
+%type <l> PostPoint
+%type <c> QuotedCharExpr
+%type <ll> NumberLists
+%type <l> NumberList
 %type <i> SignedInt GroupRef Definition WArguments WArgList WQMark
 
 %expect 0
@@ -140,7 +150,7 @@ ProblemObject
   | Statement
   ;
 
-/* The ten sections; the entries of those without their own rules yet are general statements. */
+/* The ten sections. */
 Section
   : tGroup '{' GroupItems '}'
   | tFunction '{' FunctionItems '}'
@@ -363,8 +373,13 @@ MultiFExpr
   ;
 
 CharExpr
-  : tBIGSTR
+  : QuotedCharExpr
   | IndexedName                                 { $$ = Str_OfName($1); }
+  ;
+
+/* The string forms that cannot be a name. */
+QuotedCharExpr
+  : tBIGSTR
   | tStrCat '[' CharExpr ',' CharExpr ']'       { $$ = Str_Cat($3, $5); }
   | tSprintf '(' CharExpr ')'                   { $$ = $3; }
   | tSprintf '(' CharExpr ',' RecursiveListOfFExpr ')'
@@ -477,8 +492,8 @@ FunctionItems
 FunctionItem
   : tDefineFunction '[' DefineFunctions ']' tEND
   | IndexedName '[' ']' '=' Definition tEND     { Function_Define($1, $5); }
-  | IndexedName '[' GroupRef ']' { $<l>$ = Group_TakeRegions($3); } '=' Definition tEND
-                                                { Function_DefinePiece($1, $3, $<l>5, $7); }
+  | IndexedName '[' GroupRef ']' <l>{ $$ = Group_TakeRegions($3); } '=' Definition tEND
+                                                { Function_DefinePiece($1, $3, $5, $7); }
   | Statement
   ;
 
@@ -565,6 +580,7 @@ WTerm
   | '$' tSTRING                                 { WQ_CurrentValue($2); Free($2); }
   | '$' tTimeStep                               { WQ_CurrentValue("TimeStep"); }
   | '$' tDTime                                  { WQ_CurrentValue("DTime"); }
+  | '$' tTheta                                  { WQ_CurrentValue("Theta"); }
   | '$' tINT                                    { WQ_Argument($2); }
   | '#' tINT                                    { WQ_ValueSaved($2); }
   ;
@@ -1006,7 +1022,8 @@ ResolutionEntryItems
 ResolutionEntryItem
   : tName IndexedName tEND                      { Resolution_Name($2); }
   | tSystem '{' { Resolution_SystemsBegin(); } SystemEntries '}' { Resolution_SystemsEnd(); }
-  | tOperation '{' { Operation_ListBegin(); } OperationItems '}'
+  | tOperation '{' { OpItem_ListBegin(); } OperationItems '}'
+                                                { Resolution_Operations(OpItem_ListEnd()); }
   | Loop
   ;
 
@@ -1050,14 +1067,248 @@ OperationItems
   | OperationItems OperationItem
   ;
 
+/* A nested operation list, kept until the operation that encloses it ends. */
+OperationList
+  : '{' { OpItem_ListBegin(); } OperationItems '}' { OpItem_ListClose(); }
+  ;
+
+/* A number list: a braced list or a single number. */
+NumberList
+  : ListOfFExpr
+  ;
+
 OperationItem
-  : tSTRING IndexedName tEND                    { Operation_Generic($1, $2, 0, -1.); }
-  | tSTRING '[' IndexedName ']' tEND            { Operation_Generic($1, $3, 0, -1.); }
-  | tSTRING '[' IndexedName ',' FExpr ']' tEND  { Operation_Generic($1, $3, 1, $5); }
-  | tSetCommSelf tEND                           { Operation_Communicator(OPERATION_SETCOMMSELF); }
-  | tSetCommWorld tEND                          { Operation_Communicator(OPERATION_SETCOMMWORLD); }
-  | tBarrier tEND                               { Operation_Communicator(OPERATION_BARRIER); }
+  : tSTRING IndexedName tEND                    { OpItem_Generic($1, $2, 0, -1.); }
+  | tSTRING '[' IndexedName ']' tEND            { OpItem_Generic($1, $3, 0, -1.); }
+  | tSTRING '[' IndexedName ',' FExpr ']' tEND  { OpItem_Generic($1, $3, 1, $5); }
+  | tSetCommSelf tEND                           { OpItem_Communicator(OPERATION_SETCOMMSELF); }
+  | tSetCommWorld tEND                          { OpItem_Communicator(OPERATION_SETCOMMWORLD); }
+  | tBarrier tEND                               { OpItem_Communicator(OPERATION_BARRIER); }
+  | tGmshClearAll tEND                          { OpItem_Plain(OPERATION_GMSHCLEARALL, nullptr); }
+  | tBreak tEND                                 { OpItem_Plain(OPERATION_BREAK, nullptr); }
+  | tSetTime Definition tEND                    { OpItem_Expression(OPERATION_SETTIME, nullptr, $2); }
+  | tSetTime '[' Definition ']' tEND            { OpItem_Expression(OPERATION_SETTIME, nullptr, $3); }
+  | tEvaluate '[' Definition ']' tEND           { OpItem_Expression(OPERATION_EVALUATE, nullptr, $3); }
+  | tSetFrequency '[' IndexedName ',' Definition ']' tEND
+                                                { OpItem_Expression(OPERATION_SETFREQUENCY, $3, $5); }
+  | tUpdate '[' IndexedName ',' Definition ']' tEND
+                                                { OpItem_Expression(OPERATION_UPDATE, $3, $5); }
+  | tUpdateConstraint '[' IndexedName ']' tEND  { OpItem_UpdateConstraint($3, 0, 0, nullptr); }
+  | tUpdateConstraint '[' IndexedName ',' GroupRef ',' IndexedName ']' tEND
+                                                { OpItem_UpdateConstraint($3, 1, $5, $7); }
+  | tGenerateOnly '[' IndexedName ',' NumberList ']' tEND
+                                                { OpItem_GenerateOnly(OPERATION_GENERATEONLY, $3, $5); }
+  | tGenerateOnlyJac '[' IndexedName ',' NumberList ']' tEND
+                                                { OpItem_GenerateOnly(OPERATION_GENERATEONLYJAC, $3, $5); }
+  | GroupOperation '[' IndexedName ',' IndexedName ']' tEND
+                                                { OpItem_GenerateGroup($1, $3, $5, 0, -1.); }
+  | GroupOperation '[' IndexedName ',' IndexedName ',' FExpr ']' tEND
+                                                { OpItem_GenerateGroup($1, $3, $5, 1, $7); }
+  | tFourierTransform '[' IndexedName ',' IndexedName ',' NumberList ']' tEND
+                                                { OpItem_FourierTransform($3, $5, $7); }
+  | tFourierTransformJ '[' IndexedName ',' IndexedName ',' FExpr ']' tEND
+                                                { OpItem_FourierTransformJ($3, $5, $7); }
+  | tLanczos '[' IndexedName ',' FExpr ',' NumberList ',' FExpr ']' tEND
+                                                { OpItem_Lanczos($3, $5, $7, $9); }
+  | tEigenSolve '[' IndexedName ',' FExpr ',' FExpr ',' FExpr ']' tEND
+                                                { OpItem_EigenSolve(OPERATION_EIGENSOLVE, $3, $5, $7, $9); }
+  | tEigenSolveJac '[' IndexedName ',' FExpr ',' FExpr ',' FExpr ']' tEND
+                                                { OpItem_EigenSolve(OPERATION_EIGENSOLVEJAC, $3, $5, $7, $9); }
+  | tSelectCorrection '[' IndexedName ',' FExpr ']' tEND
+                                                { OpItem_SelectCorrection($3, $5); }
+  | tAddCorrection '[' IndexedName ']' tEND     { OpItem_Factor(OPERATION_ADDCORRECTION, $3, 1.0); }
+  | tAddCorrection '[' IndexedName ',' FExpr ']' tEND
+                                                { OpItem_Factor(OPERATION_ADDCORRECTION, $3, $5); }
+  | tMultiplySolution '[' IndexedName ',' FExpr ']' tEND
+                                                { OpItem_Factor(OPERATION_MULTIPLYSOLUTION, $3, $5); }
+  | tAdd_MH_Moving '[' IndexedName ',' FExpr ']' tEND
+                                                { OpItem_Factor(OPERATION_ADD_MH_MOVING, $3, $5); }
+  | tAddOppositeFullSolution '[' IndexedName ']' tEND
+                                                { OpItem_Plain(OPERATION_ADDOPPOSITEFULLSOLUTION, $3); }
+  | tPrint { OpItem_PrintBegin(OPERATION_PRINT); } '[' PrintHead PrintOptions ']' tEND
+                                                { OpItem_Append(); }
+  | tWrite { OpItem_PrintBegin(OPERATION_WRITE); } '[' PrintHead PrintOptions ']' tEND
+                                                { OpItem_Append(); }
+  | tChangeOfCoordinates '[' GroupRef ',' Definition ']' tEND
+                                                { OpItem_ChangeOfCoordinates($3, $5, 0, 0., -1); }
+  | tChangeOfCoordinates '[' GroupRef ',' Definition ',' FExpr ',' Definition ']' tEND
+                                                { OpItem_ChangeOfCoordinates($3, $5, 1, $7, $9); }
+  | tPostOperation '[' IndexedName ']' tEND     { OpItem_PostOperation($3, 0, -1.); }
+  | tPostOperation '[' IndexedName ',' FExpr ']' tEND
+                                                { OpItem_PostOperation($3, 1, $5); }
+  | tSystemCommand '[' CharExpr ']' tEND        { OpItem_Text(OPERATION_SYSTEMCOMMAND, $3); }
+  | tGmshRead '[' CharExpr ']' tEND             { OpItem_Text(OPERATION_GMSHREAD, $3); }
+  | tSolveJac_AdaptRelax '[' IndexedName ',' NumberList ',' FExpr ']' tEND
+                                                { OpItem_AdaptRelax($3, $5, $7); }
+  | tSaveSolutionWithEntityNum '[' IndexedName ']' tEND
+                                                { OpItem_SaveWithEntityNum($3, 0, 0, 0, 0.); }
+  | tSaveSolutionWithEntityNum '[' IndexedName ',' GroupRef ']' tEND
+                                                { OpItem_SaveWithEntityNum($3, 1, $5, 0, 0.); }
+  | tSaveSolutionWithEntityNum '[' IndexedName ',' GroupRef ',' FExpr ']' tEND
+                                                { OpItem_SaveWithEntityNum($3, 1, $5, 1, $7); }
+  | tSaveSolutionExtendedMH '[' IndexedName ',' FExpr ',' CharExpr ']' tEND
+                                                { OpItem_SaveExtendedMH($3, $5, $7); }
+  | tSaveSolutionMHtoTime '[' IndexedName ',' NumberList ',' CharExpr ']' tEND
+                                                { OpItem_SaveMHtoTime($3, $5, $7); }
+  | tInitMovingBand2D '[' IndexedName ']' tEND  { OpItem_MovingBand(OPERATION_INITMOVINGBAND2D, $3); }
+  | tMeshMovingBand2D '[' IndexedName ']' tEND  { OpItem_MovingBand(OPERATION_MESHMOVINGBAND2D, $3); }
+  | tSaveMesh '[' IndexedName ',' GroupRef ',' CharExpr ']' tEND
+                                                { OpItem_SaveMesh($3, $5, $7, -1); }
+  | tSaveMesh '[' IndexedName ',' GroupRef ',' CharExpr ',' Definition ']' tEND
+                                                { OpItem_SaveMesh($3, $5, $7, $9); }
+  | tDeformMesh '[' tSTRING ',' tSTRING ']' tEND
+                                                { OpItem_DeformMesh($3, $5, nullptr, 1.0); }
+  | tDeformMesh '[' tSTRING ',' tSTRING ',' tNameOfMesh CharExpr ']' tEND
+                                                { OpItem_DeformMesh($3, $5, $8, 1.0); }
+  | tDeformMesh '[' tSTRING ',' tSTRING ',' tNameOfMesh CharExpr ',' FExpr ']' tEND
+                                                { OpItem_DeformMesh($3, $5, $8, $10); }
+  | tTensorProductSolve '[' '{' NameItems '}' ',' '{' NameItems '}' ',' NumberList ',' '{' NumberLists '}' ']' tEND
+                                                { OpItem_TensorProductSolve($4, $8, $11, $14); }
+  | tIf '[' Definition ']' OperationList        { OpItem_If($3, 0); }
+  | tIf '[' Definition ']' OperationList tElse OperationList
+                                                { OpItem_If($3, 1); }
+  | tTimeLoopTheta '[' FExpr ',' FExpr ',' Definition ',' Definition ']' OperationList
+                                                { OpItem_TimeLoopTheta($3, $5, $7, $9); }
+  | tTimeLoopTheta '{' { OpItem_BlockBegin(OPERATION_TIMELOOPTHETA); } ThetaItems '}'
+                                                { OpItem_BlockEnd(); }
+  | tTimeLoopNewmark '[' FExpr ',' FExpr ',' Definition ',' FExpr ',' FExpr ']' OperationList
+                                                { OpItem_TimeLoopNewmark($3, $5, $7, $9, $11); }
+  | tTimeLoopNewmark '{' { OpItem_BlockBegin(OPERATION_TIMELOOPNEWMARK); } NewmarkItems '}'
+                                                { OpItem_BlockEnd(); }
+  | tTimeLoopRungeKutta '[' IndexedName ',' FExpr ',' FExpr ',' Definition ',' NumberList ',' NumberList ','
+      NumberList ']' tEND                       { OpItem_TimeLoopRungeKutta($3, $5, $7, $9, $11, $13, $15); }
+  | tTimeLoopAdaptive '[' { OpItem_BlockBegin(OPERATION_TIMELOOPADAPTIVE); } FExpr ',' FExpr ',' FExpr ','
+      FExpr ',' FExpr ',' CharExpr ',' NumberList ',' tSystem '{' AdaptiveSystems '}' ']'
+    {
+      OpItem_TimeLoopAdaptive($4, $6, $8, $10, $12, $14, $16);
+      $14 = nullptr;  /* taken: not for the destructor of an interrupted read */
+      $16 = nullptr;
+    }
+      OperationList OperationList               { OpItem_TimeLoopAdaptiveEnd(); }
+  | tIterativeLoop '[' FExpr ',' FExpr ',' Definition ']' OperationList
+                                                { OpItem_IterativeLoop($3, $5, $7, 0, 0.); }
+  | tIterativeLoop '[' FExpr ',' FExpr ',' Definition ',' FExpr ']' OperationList
+                                                { OpItem_IterativeLoop($3, $5, $7, 1, $9); }
+  | tIterativeLoop '{' { OpItem_BlockBegin(OPERATION_ITERATIVELOOP); } IterativeLoopItems '}'
+                                                { OpItem_BlockEnd(); }
+  | tIterativeLoopN '[' { OpItem_BlockBegin(OPERATION_ITERATIVELOOPN); } FExpr ',' Definition ','
+      tSystem '{' LoopNSystems '}' ']'          { OpItem_IterativeLoopN($4, $6); }
+      OperationList                             { OpItem_IterativeLoopNEnd(); }
+  | tIterativeTimeReduction '{' { OpItem_BlockBegin(OPERATION_ITERATIVETIMEREDUCTION); } TimeReductionItems '}'
+                                                { OpItem_BlockEnd(); }
+  | tIterativeLinearSolver '[' CharExpr ',' FExpr ',' FExpr ',' FExpr ',' NumberList ',' NumberList ']'
+      OperationList                             { OpItem_IterativeLinearSolver($3, $5, $7, $9, $11, $13); }
+  | tGenerate_MH_Moving '[' IndexedName ',' IndexedName ',' FExpr ',' FExpr ']' OperationList tEND
+    { OpItem_Generate_MH_Moving(OPERATION_GENERATE_MH_MOVING, $3, $5, $7, $9); }
+  | tGenerate_MH_Moving_Separate '[' IndexedName ',' IndexedName ',' FExpr ',' FExpr ']' OperationList tEND
+    { OpItem_Generate_MH_Moving(OPERATION_GENERATE_MH_MOVING_SEPARATE, $3, $5, $7, $9); }
+  | Statement
+  ;
+
+GroupOperation
+  : tGenerateGroup                              { $$ = OPERATION_GENERATE; }
+  | tGenerateJacGroup                           { $$ = OPERATION_GENERATEJAC; }
+  | tGenerateRHSGroup                           { $$ = OPERATION_GENERATERHS; }
+  ;
+
+NumberLists
+  : MultiFExpr                                  { $$ = OpItem_AddNumberList(nullptr, $1); }
+  | NumberLists ',' MultiFExpr                  { $$ = OpItem_AddNumberList($1, $3); }
+  ;
+
+/* The head of Print and Write: a system, or a braced list of expressions. */
+PrintHead
+  : IndexedName                                 { OpItem_PrintSystem($1); }
+  | '{' Definitions '}'                         { OpItem_PrintExpressions($2); }
+  ;
+
+PrintOptions
+  : %empty
+  | PrintOptions ',' tFile CharExpr             { OpItem_PrintFile($4); }
+  | PrintOptions ',' tTimeStep NumberList       { OpItem_PrintNumbers(1, $4); }
+  | PrintOptions ',' NumberList                 { OpItem_PrintNumbers(0, $3); }
+  ;
+
+/* The items of the block forms, each block with its own set. */
+ThetaItems
+  : %empty
+  | ThetaItems TimeLoopItem
+  | ThetaItems tTheta Definition tEND          { OpItem_BlockExpression(BLOCK_THETA, $3); }
+  ;
+
+NewmarkItems
+  : %empty
+  | NewmarkItems TimeLoopItem
+  | NewmarkItems tBeta FExpr tEND               { OpItem_BlockNumber(BLOCK_BETA, $3); }
+  | NewmarkItems tGamma FExpr tEND              { OpItem_BlockNumber(BLOCK_GAMMA, $3); }
+  ;
+
+TimeLoopItem
+  : tTime0 FExpr tEND                           { OpItem_BlockNumber(BLOCK_TIME0, $2); }
+  | tTimeMax FExpr tEND                         { OpItem_BlockNumber(BLOCK_TIMEMAX, $2); }
+  | tDTime Definition tEND                      { OpItem_BlockExpression(BLOCK_DTIME, $2); }
+  | BlockItem
+  ;
+
+IterativeLoopItems
+  : %empty
+  | IterativeLoopItems IterationItem
+  | IterativeLoopItems tRelaxationFactor Definition tEND
+                                                { OpItem_BlockExpression(BLOCK_RELAXATIONFACTOR, $3); }
+  ;
+
+TimeReductionItems
+  : %empty
+  | TimeReductionItems IterationItem
+  | TimeReductionItems tDivisionCoefficient FExpr tEND
+                                                { OpItem_BlockNumber(BLOCK_DIVISIONCOEFFICIENT, $3); }
+  | TimeReductionItems tSystem IndexedName tEND { OpItem_BlockSystem($3); }
+  | TimeReductionItems tChangeOfState '{' ChangeOfStateEntries '}'
+  | TimeReductionItems tOperationEnd OperationList { OpItem_BlockList(1); }
+  ;
+
+IterationItem
+  : tNbrMaxIteration FExpr tEND                 { OpItem_BlockNumber(BLOCK_NBRMAXITERATION, $2); }
+  | tCriterion FExpr tEND                       { OpItem_BlockNumber(BLOCK_CRITERION, $2); }
+  | tFlag FExpr tEND                            { OpItem_BlockNumber(BLOCK_FLAG, $2); }
+  | BlockItem
+  ;
+
+BlockItem
+  : tOperation OperationList                    { OpItem_BlockList(0); }
   | Loop
+  ;
+
+AdaptiveSystems
+  : %empty
+  | AdaptiveSystems '{' IndexedName ',' FExpr ',' FExpr ',' tSTRING '}'
+                                                { OpItem_AdaptiveSystem($3, $5, $7, $9); }
+  ;
+
+LoopNSystems
+  : %empty
+  | LoopNSystems '{' IndexedName ',' FExpr ',' FExpr ',' tSTRING tSTRING '}'
+                                                { OpItem_LoopNSystem($3, $5, $7, $9, $10); }
+  ;
+
+ChangeOfStateEntries
+  : %empty
+  | ChangeOfStateEntries '{' { ChangeOfState_Begin(); } ChangeOfStateItems '}' { ChangeOfState_End(); }
+  | ChangeOfStateEntries Loop
+  ;
+
+ChangeOfStateItems
+  : %empty
+  | ChangeOfStateItems ChangeOfStateItem
+  ;
+
+ChangeOfStateItem
+  : tType tSTRING tEND                          { ChangeOfState_Type($2); }
+  | tQuantity tSTRING tEND                      { ChangeOfState_Quantity($2); }
+  | tIn GroupRef tEND                           { ChangeOfState_In($2); }
+  | tCriterion FExpr tEND                       { ChangeOfState_Criterion($2); }
+  | tFunction Definition tEND                   { ChangeOfState_Function($2); }
+  | tFlag tSTRING tEND                          { ChangeOfState_Flag($2); }
   ;
 
 
@@ -1148,11 +1399,23 @@ PostItems
   ;
 
 PostItem
-  : tPrint '[' { PostItem_Begin(); } PostQuantityPart ',' PostEvaluation PostOptions ']' tEND
+  : tPrint '[' PostItemBegin PostQuantityPart ',' PostEvaluation PostOptions ']' tEND
                                                 { PostItem_End(1); }
-  | tEcho '[' CharExpr { PostItem_Begin(); PostItem_Echo($3); $3 = nullptr; } PostOptions ']' tEND
+  | tPrint '[' PostItemBegin QuotedCharExpr ',' Definition PostOptions ']' tEND
+                                                { PostItem_Text($4, nullptr, $6); PostItem_End(4); }
+  | tPrint '[' PostItemBegin QuotedCharExpr ',' tStr '[' CharExpr ']' PostOptions ']' tEND
+                                                { PostItem_Text($4, $8, -1); PostItem_End(4); }
+  | tEcho '[' PostItemBegin CharExpr { PostItem_Text($4, nullptr, -1); $4 = nullptr; } PostOptions ']' tEND
                                                 { PostItem_End(4); }
+  | tPrintGroup '[' PostItemBegin GroupRef { PostItem_PrintGroup($4); } ',' tIn GroupRef PostOptions ']' tEND
+                                                { PostItem_PrintGroupIn($8); PostItem_End(2); }
+  | tPlot                                       { PostItem_Plot(); }
   | Statement
+  ;
+
+/* Every item starts from the option defaults. */
+PostItemBegin
+  : %empty                                      { PostItem_Begin(); }
   ;
 
 PostQuantityPart
@@ -1172,18 +1435,39 @@ PostQuantityRef
   | IndexedName '[' GroupRef ']'                { PostItem_Quantity($1, 1, $3); }
   ;
 
+/* A point: a braced list of coordinates (three expected). */
+PostPoint
+  : '{' RecursiveListOfFExpr '}'                { $$ = $2; }
+  ;
+
 PostEvaluation
   : tOnGlobal                                   { PostItem_OnGlobal(); }
   | tOnRegion GroupRef                          { PostItem_OnRegion($2); }
   | tOnElementsOf GroupRef                      { PostItem_OnElementsOf($2); }
-  | tOnPoint '{' RecursiveListOfFExpr '}'       { PostItem_OnPoint($3); }
-  | tOnLine '{' '{' RecursiveListOfFExpr '}' '{' RecursiveListOfFExpr '}' '}' '{' FExpr '}'
-                                                { PostItem_OnLine($4, $7, $11); }
+  | tOnGrid GroupRef                            { PostItem_OnGrid($2); }
+  | tOnPoint PostPoint                          { PostItem_Points(6, $2, nullptr, nullptr, nullptr); }
+  | tOnLine '{' PostPoint PostPoint '}' '{' FExpr '}'
+    { PostItem_Points(7, $3, $4, nullptr, nullptr); PostItem_Divisions($7, 0., 0.); }
+  | tOnCut '{' PostPoint PostPoint PostPoint '}' { PostItem_Points(4, $3, $4, $5, nullptr); }
+  | tOnPlane '{' PostPoint PostPoint PostPoint '}' '{' FExpr ',' FExpr '}'
+    { PostItem_Points(8, $3, $4, $5, nullptr); PostItem_Divisions($8, $10, 0.); }
+  | tOnBox '{' PostPoint PostPoint PostPoint PostPoint '}' '{' FExpr ',' FExpr ',' FExpr '}'
+    { PostItem_Points(9, $3, $4, $5, $6); PostItem_Divisions($9, $11, $13); }
+  | tOnGrid '{' Definition ',' Definition ',' Definition '}' '{' NumberList ',' NumberList ',' NumberList '}'
+                                                { PostItem_OnParamGrid($3, $5, $7, $10, $12, $14); }
+  | tOnRegion GroupRef tWithArgument tSTRING '{' FExpr ',' FExpr '}' '{' FExpr '}'
+                                                { PostItem_WithArgument($2, $4, $6, $8, $11); }
   ;
 
 PostOptions
-  : %empty
+  : %empty                                      { PostItem_OptionsBegin(); }
   | PostOptions ',' PostOption
+  ;
+
+/* A format string: quoted strings one after the other, possibly none. */
+FormatStrings
+  : %empty
+  | FormatStrings tBIGSTR                       { PostItem_FormatString($2); }
   ;
 
 PostOption
@@ -1191,7 +1475,46 @@ PostOption
   | tFile '>' CharExpr                          { PostItem_OptionFile(1, $3); }
   | tFile tGREATERGREATER CharExpr              { PostItem_OptionFile(2, $3); }
   | tFormat tSTRING                             { PostItem_OptionFormat($2); }
-  | tDepth FExpr                                { PostItem_OptionDepth($2); }
+  | tFormat { PostItem_FormatBegin(); } FormatStrings { PostItem_FormatEnd(POST_FORMAT_VALUE); }
+  | tHeader { PostItem_FormatBegin(); } FormatStrings { PostItem_FormatEnd(POST_FORMAT_HEADER); }
+  | tFooter { PostItem_FormatBegin(); } FormatStrings { PostItem_FormatEnd(POST_FORMAT_FOOTER); }
+  | tDepth FExpr                                { PostItem_OptionNumber(POST_DEPTH, $2); }
+  | tSkin                                       { PostItem_OptionNumber(POST_SKIN, 1.); }
+  | tSmoothing                                  { PostItem_OptionNumber(POST_SMOOTHING, 1.); }
+  | tHarmonicToTime FExpr                       { PostItem_OptionNumber(POST_HARMONICTOTIME, $2); }
+  | tComma                                      { PostItem_OptionNumber(POST_COMMA, 1.); }
+  | tValueIndex FExpr                           { PostItem_OptionNumber(POST_VALUEINDEX, $2); }
+  | tDimension FExpr                            { PostItem_OptionNumber(POST_DIMENSION, $2); }
+  | tTarget FExpr                               { PostItem_OptionNumber(POST_TARGET, $2); }
+  | tIso FExpr                                  { PostItem_OptionNumber(POST_ISO, $2); }
+  | tNoNewLine                                  { PostItem_OptionNumber(POST_NONEWLINE, 1.); }
+  | tNoTitle                                    { PostItem_OptionNumber(POST_NOTITLE, 1.); }
+  | tDecomposeInSimplex                         { PostItem_OptionNumber(POST_DECOMPOSEINSIMPLEX, 1.); }
+  | tLastTimeStepOnly                           { PostItem_OptionNumber(POST_LASTTIMESTEPONLY, 1.); }
+  | tAppendTimeStepToFileName                   { PostItem_OptionNumber(POST_APPENDTIMESTEPTOFILENAME, 1.); }
+  | tOverrideTimeStepValue FExpr                { PostItem_OptionNumber(POST_OVERRIDETIMESTEPVALUE, $2); }
+  | tStore tINT                                 { PostItem_OptionNumber(POST_STORE, $2); }
+  | tValueName CharExpr                         { PostItem_OptionText(POST_VALUENAME, $2); }
+  | tSendToServer CharExpr                      { PostItem_OptionText(POST_SENDTOSERVER, $2); }
+  | tNewCoordinates CharExpr                    { PostItem_OptionText(POST_NEWCOORDINATES, $2); }
+  | tAdapt tSTRING                              { PostItem_OptionAdapt($2); }
+  | tSort tSTRING                               { PostItem_OptionSort($2); }
+  | tTimeStep NumberList                        { PostItem_OptionList(POST_TIMESTEP, $2); }
+  | tValue NumberList                           { PostItem_OptionList(POST_VALUE, $2); }
+  | tFrequency NumberList                       { PostItem_OptionList(POST_FREQUENCY, $2); }
+  | tIso '{' RecursiveListOfFExpr '}'           { PostItem_OptionList(POST_ISOVALUES, $3); }
+  | tEvaluationPoints '{' RecursiveListOfFExpr '}' { PostItem_OptionList(POST_EVALUATIONPOINTS, $3); }
+  | tChangeOfCoordinates '{' Definition ',' Definition ',' Definition '}'
+                                                { PostItem_OptionChangeOfCoordinates($3, $5, $7); }
+  | tChangeOfValues '{' Definitions '}'         { PostItem_OptionChangeOfValues($3); }
+  | LegendKind                                  { PostItem_OptionLegend($1, 0, 0., 0., 0.); }
+  | LegendKind '{' FExpr ',' FExpr ',' FExpr '}' { PostItem_OptionLegend($1, 1, $3, $5, $7); }
+  ;
+
+LegendKind
+  : tTimeLegend                                 { $$ = 1; }
+  | tFrequencyLegend                            { $$ = 2; }
+  | tEigenvalueLegend                           { $$ = 3; }
   ;
 
 %%

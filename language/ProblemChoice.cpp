@@ -3,15 +3,18 @@
 // Reads:  Problem_S.Resolution and Problem_S.PostOperation (row names); standard input.
 // Writes: the caller's name slots with the rows' own name strings.
 // Errors: Msg_Error "Unknown Resolution" / "Unknown PostOperation"; an empty list is a warning.
+// The names a OneLab front end chooses are new strings that live to the end of the run.
 #include "ProblemChoice.h"
 #include "Constants.h"
 #include "ProblemPrint.h"
 #include "ProblemStructure.h"
+#include "common/Malloc.h"
 #include "common/Message.h"
 #include "common/OnelabExchange.h"
 #include "common/SocketLink.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -95,14 +98,50 @@ static int chooseRow(const ChoiceKind &kind, int choose, int number)
 
 void Problem_ChooseResolution(int choose, int number, char **name)
 {
+  if(choose && number >= 0 && Msg.onelabClient) {
+    const char *value = Msg_OnelabStringValue("ResolutionChoices");
+    if(value) {
+      *name = (char *)Malloc(strlen(value) + 1);
+      strcpy(*name, value);
+    }
+    return;
+  }
   ChoiceKind kind = {Problem_S.Resolution, "No Resolution available", "Available Resolutions",
                      "Unknown Resolution", 1};
   int k = chooseRow(kind, choose, number);
   if(k) *name = (char *)rowName(kind.list, k - 1);
 }
 
+int Problem_SplitChoices(const char *value, char **names)
+{
+  int n = 0;
+  const char *piece = value;
+  while(n < PROBLEM_MAX_CHOICES) {
+    const char *end = strchr(piece, ',');
+    const char *stop = end ? end : piece + strlen(piece);
+    const char *a = piece, *b = stop;
+    while(a < b && *a == ' ') a++;
+    while(b > a && b[-1] == ' ') b--;
+    char *name = (char *)Malloc((size_t)(b - a) + 1);
+    memcpy(name, a, (size_t)(b - a));
+    name[b - a] = '\0';
+    names[n++] = name;
+    if(!end) break;
+    piece = end + 1;
+  }
+  names[n] = nullptr;
+  return n;
+}
+
+// With a OneLab client the front end's value is the choice, taken as it comes; the listing it
+// chooses from is the OneLab exchange's to send.
 void Problem_ChoosePostOperations(int choose, int number, char **names)
 {
+  if(choose && number >= 0 && Msg.onelabClient) {
+    const char *value = Msg_OnelabStringValue("PostOperationChoices");
+    if(value) Problem_SplitChoices(value, names);
+    return;
+  }
   ChoiceKind kind = {Problem_S.PostOperation, "No PostOperation available",
                      "Available PostOperations", "Unknown PostOperation", 2};
   int k = chooseRow(kind, choose, number);

@@ -14,5 +14,10 @@ void Problem_ChooseResolution(int choose, int number, char **name);
 // Problem_ChoosePostOperations: the same over the post-operations; names receives the chosen
 // names and a null slot (at most nine names). Errors: "Unknown PostOperation".
 void Problem_ChoosePostOperations(int choose, int number, char **names);
+// Problem_SplitChoices: the names of a comma-separated value, each trimmed of blanks at both
+// ends (an all-blank piece gives ""), as new strings in names, at most PROBLEM_MAX_CHOICES of
+// them, then a null slot. Gives the number of names.
+enum { PROBLEM_MAX_CHOICES = 9 };
+int Problem_SplitChoices(const char *value, char **names);
 
 #endif

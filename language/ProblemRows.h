@@ -1,5 +1,5 @@
-// language/ProblemRows.h: the rows of the Group, Expression, Constraint, JacobianMethod,
-// IntegrationMethod, FunctionSpace and Formulation lists as the problem reader builds them,
+// language/ProblemRows.h: the rows of the ten Problem lists as the problem reader builds them
+// (with their sub-records: systems, operations, post-processing terms, post-operation items),
 // and the term record of the compiled run-time expressions (WholeQuantity). Read by every
 // later subsystem by index.
 #ifndef KESTRUM_PROBLEMROWS_H
@@ -353,21 +353,115 @@ struct ResolutionSystem {
 // Operation codes the reader writes; the interpreter shares them.
 enum {
   OPERATION_GENERATE = 1, OPERATION_SOLVE = 2, OPERATION_GENERATEJAC = 3, OPERATION_SOLVEJAC = 4,
-  OPERATION_GENERATESEPARATE = 5, OPERATION_SAVESOLUTION = 10, OPERATION_SAVESOLUTIONS = 11,
+  OPERATION_GENERATESEPARATE = 5, OPERATION_UPDATE = 6, OPERATION_UPDATECONSTRAINT = 7,
+  OPERATION_LANCZOS = 8, OPERATION_SAVESOLUTION = 10, OPERATION_SAVESOLUTIONS = 11,
   OPERATION_READSOLUTION = 12, OPERATION_TRANSFERSOLUTION = 13, OPERATION_INITSOLUTION = 15,
-  OPERATION_GENERATERHS = 100, OPERATION_GENERATEONLY = 101, OPERATION_SOLVENL = 233,
-  OPERATION_SETCOMMSELF = 63, OPERATION_SETCOMMWORLD = 64, OPERATION_BARRIER = 65
+  OPERATION_EIGENSOLVE = 16, OPERATION_EIGENSOLVEJAC = 17, OPERATION_EVALUATE = 18,
+  OPERATION_SETTIME = 20, OPERATION_SETFREQUENCY = 21, OPERATION_TEST = 22,
+  OPERATION_FOURIERTRANSFORM = 23, OPERATION_BREAK = 24, OPERATION_PRINT = 25, OPERATION_WRITE = 26,
+  OPERATION_TIMELOOPTHETA = 30, OPERATION_TIMELOOPNEWMARK = 31, OPERATION_ITERATIVELOOP = 32,
+  OPERATION_ITERATIVETIMEREDUCTION = 33, OPERATION_TIMELOOPRUNGEKUTTA = 34,
+  OPERATION_ITERATIVELINEARSOLVER = 35, OPERATION_TIMELOOPADAPTIVE = 36, OPERATION_ITERATIVELOOPN = 37,
+  OPERATION_CHANGEOFCOORDINATES = 40, OPERATION_SYSTEMCOMMAND = 50, OPERATION_POSTOPERATION = 60,
+  OPERATION_GMSHREAD = 61, OPERATION_GMSHCLEARALL = 62, OPERATION_SETCOMMSELF = 63,
+  OPERATION_SETCOMMWORLD = 64, OPERATION_BARRIER = 65, OPERATION_SELECTCORRECTION = 80,
+  OPERATION_ADDCORRECTION = 81, OPERATION_INITCORRECTION = 82, OPERATION_MULTIPLYSOLUTION = 83,
+  OPERATION_ADDOPPOSITEFULLSOLUTION = 84, OPERATION_TENSORPRODUCTSOLVE = 85,
+  OPERATION_GENERATERHS = 100, OPERATION_GENERATEONLY = 101, OPERATION_GENERATEONLYJAC = 103,
+  OPERATION_SAVESOLUTIONEXTENDEDMH = 111, OPERATION_SAVESOLUTIONWITHENTITYNUM = 121,
+  OPERATION_SAVESOLUTIONMHTOTIME = 131, OPERATION_MESHMOVINGBAND2D = 222, OPERATION_SOLVEAGAIN = 223,
+  OPERATION_SOLVEJACAGAIN = 224, OPERATION_SOLVENL = 233, OPERATION_SAVEMESH = 333,
+  OPERATION_DEFORMMESH = 334, OPERATION_INITMOVINGBAND2D = 444, OPERATION_FOURIERTRANSFORMJ = 777,
+  OPERATION_SOLVEJAC_ADAPTRELAX = 888, OPERATION_GENERATE_MH_MOVING = 999,
+  OPERATION_GENERATE_MH_MOVING_SEPARATE = 9991, OPERATION_ADD_MH_MOVING = 9992,
+  OPERATION_DUMMYDOFS = 9993
 };
 
-// One operation of a resolution's list; the payload member depends on Type.
+// One entry of the System list of TimeLoopAdaptive (and, with the error object, IterativeLoopN).
+struct TimeLoopAdaptiveSystem {
+  int SystemIndex;
+  double RelativeTolerance, AbsoluteTolerance;
+  int NormType;                    // Kw_NormTypes
+  char *NormTypeName;              // owned, as written
+};
+
+struct IterativeLoopNSystem {
+  int SystemIndex;
+  double RelativeTolerance, AbsoluteTolerance;
+  int NormType;                    // Kw_NormTypes
+  char *NormTypeName;              // owned
+  int ErrorObject;                 // Kw_LoopCriteria
+  char *ErrorObjectName;           // owned
+};
+
+// One entry of the ChangeOfState block of IterativeTimeReduction.
+struct ChangeOfState {
+  int Type;                        // Kw_ChangeOfState, 1 until given
+  int QuantityIndex, InIndex, FormulationIndex;  // -1 until given
+  double Criterion;                // 0.01 until given
+  void *InterpreterData1, *InterpreterData2;     // filled at run time
+  int ExpressionIndex, ExpressionIndex2, FlagIndex;  // -1 until given
+};
+
+// One operation of a resolution's list; the payload member depends on Type. Strings and lists
+// of a payload are owned by the record; nested operation lists too (GrowLists of Operation).
 struct Operation {
   int Type;                        // OPERATION_* (0 is never stored)
   int DefineSystemIndex;           // index in the resolution's Systems, -1 for none
   int Rank;                        // process-rank filter, -1 for none
   union {
+    struct { int GroupIndex; } Generate;                              // 1, 3, 5, 100 (-1: all)
+    struct { int ExpressionIndex; } Expression;                       // 6, 18, 20, 21
+    struct { int GroupIndex, Type; } UpdateConstraint;                // 7
+    struct { GrowList *MatrixIndices; } GenerateOnly;                 // 101, 103 (int)
+    struct { GrowList *Frequency; int SystemIndex[2]; } FourierTransform;          // 23
+    struct { int SystemIndex[2]; double Period; GrowList *Scratch[2]; } FourierTransformJ; // 777
+    struct { int Size; GrowList *Save; double Shift; } Lanczos;       // 8 (Save: int)
+    struct { int NumEigenvalues; double Shift_r, Shift_i; } EigenSolve;            // 16, 17
+    struct { int Flag; } SelectCorrection;                            // 80
+    struct { double Alpha; } AddCorrection;                           // 81, 83 (the factor)
+    struct { GrowList *DofNumber, *TimeStep, *Expressions; char *FileOut; } Print; // 25, 26
+    struct { int GroupIndex, ExpressionIndex, Num, ExpressionIndex2; } ChangeOfCoordinates; // 40
+    struct { GrowList *PostOperations; } PostOperation;               // 60 (char *, owned)
+    struct { char *String; } Text;                                    // 50 command, 61 file
+    struct { int CheckFirst; GrowList *Factors; } SolveJac_AdaptRelax;  // 888 (double)
+    struct { int GroupIndex; char SaveFixed; } SaveSolutionWithEntityNum;          // 121
+    struct { int NbrFreq; char *ResFile; } SaveSolutionExtendedMH;    // 111
+    struct { GrowList *Time; char *ResFile; } SaveSolutionMHtoTime;   // 131 (double)
+    struct { int GroupIndex; } MovingBand2D;                          // 222, 444
+    struct { int GroupIndex; char *FileName; int ExpressionIndex; } SaveMesh;      // 333
+    struct { char *Quantity, *MeshFile; int GeoDataIndex; double Factor; } DeformMesh; // 334
+    struct { double Period; } Add_MH_Moving;                          // 9992
+    struct { GrowList *Systems, *Systems2, *Values, *ValueLists; } TensorProductSolve; // 85
+    struct { int ExpressionIndex; GrowList *Operation_True, *Operation_False; } Test; // 22
+    struct { double Time0, TimeMax; int DTimeIndex, ThetaIndex; GrowList *Operation; } TimeLoopTheta; // 30
+    struct { double Time0, TimeMax, Beta, Gamma; int DTimeIndex; GrowList *Operation; } TimeLoopNewmark; // 31
+    struct { double Time0, TimeMax; GrowList *ButcherA, *ButcherB, *ButcherC; int DTimeIndex; }
+      TimeLoopRungeKutta;                                             // 34 (double lists)
     struct {
-      int GroupIndex;              // -1: all groups
-    } Generate;
+      double Time0, TimeMax, DTimeInit, DTimeMin, DTimeMax;
+      char *Scheme;
+      GrowList *Breakpoints;       // double
+      GrowList *Systems;           // of TimeLoopAdaptiveSystem
+      GrowList *Operation, *OperationEnd;
+    } TimeLoopAdaptive;                                               // 36
+    struct { double Criterion; int NbrMaxIteration, RelaxationFactorIndex, Flag; GrowList *Operation; }
+      IterativeLoop;                                                  // 32
+    struct { int NbrMaxIteration, RelaxationFactorIndex; GrowList *Systems, *Operation; }
+      IterativeLoopN;                                                 // 37 (of IterativeLoopNSystem)
+    struct {
+      double Criterion, DivisionCoefficient;
+      int NbrMaxIteration, Flag;
+      GrowList *ChangeOfState, *Operation, *OperationEnd;
+    } IterativeTimeReduction;                                         // 33
+    struct {
+      char *Type;
+      double Tolerance;
+      int MaxIter, Restart;
+      GrowList *MyFieldTag, *NeighborFieldTag;  // double
+      GrowList *Operations, *Operations_Mv;     // the second is null
+    } IterativeLinearSolver;                                          // 35
+    struct { int GroupIndex; double Period; int NbrStep; GrowList *Operation; } Generate_MH_Moving; // 999, 9991
   } Case;
 };
 
@@ -402,6 +496,11 @@ struct PostProcessing {
   GrowList *Quantities;            // of PostQuantity, null without a Quantity block
 };
 
+// A tag of a format string: the tag's value goes at Position of the text (Kw_PostTags code).
+struct PostTagPosition {
+  int Position, Tag;
+};
+
 // One item of a post-operation. Type: 1 print of a quantity, 2 print of a group, 4 print of an
 // expression or text; SubType (Type 1): 1 region or global, 2 elements, 4 cut, 5 grid group,
 // 6 point, 7 line, 8 plane, 9 box, 10 parametric grid, 11 region with argument.
@@ -414,15 +513,41 @@ struct PostSubOperation {
   int FileMode;                    // 0 plain File, 1 "File >", 2 "File >>" (append)
   int Format;                      // Kw_PostFormats code
   int Adapt, Sort, Iso, NoNewLine, NoTitle, DecomposeInSimplex;
-  int StoreIndex, LastTimeStepOnly, AppendTimeStepToFileName, OverrideTimeStepValue;
+  int NewCoordinates;
+  char *NewCoordinatesFile;        // owned
+  int ValueIndex;
+  int ChangeOfCoordinates[3];      // expression indices, -1 none
+  int LastTimeStepOnly, AppendTimeStepToFileName, OverrideTimeStepValue;
+  int StoreIndex;                  // the Store number minus 1, -1 none
+  char *SendToServer;              // owned
+  int Legend;                      // 0 none, 1 time, 2 frequency, 3 eigenvalue
+  int TimeStepsGiven;
+  double LegendPosition[3];
   double Target;
+  char *ValueName;                 // owned
+  GrowList *HeaderText, *HeaderTags;   // char and PostTagPosition, null unless given
+  GrowList *FormatText, *FormatTags;
+  GrowList *FooterText, *FooterTags;
   char *FileName;                  // owned, AppendString already added; null for none
+  GrowList *TimeSteps;             // int
+  GrowList *Values, *IsoValues, *Frequencies;  // double
+  GrowList *ChangeOfValues;        // int expression indices, null none
+  GrowList *EvaluationPoints;      // double, 3n, null none
   union {
     int RegionIndex;               // SubType 1, 2, 5 (-1: global)
     struct {
       double x[4], y[4], z[4];
       int NbrDivisions[3];
     } Points;                      // SubType 4, 6 to 9
+    struct {
+      int ExpressionIndex[3];
+      GrowList *ParameterValue[3]; // double, owned
+    } OnParamGrid;                 // SubType 10
+    struct {
+      int RegionIndex, ArgumentIndex;
+      double x[2];
+      int NbrPoints;
+    } WithArgument;                // SubType 11
     struct {
       int GroupIndex, InIndex;
     } PrintGroup;                  // Type 2

@@ -1,11 +1,9 @@
-// language/ResolutionRules.cpp: the Resolution section: resolutions, their systems and the
-// operations of their operation lists.
-// State:  the resolution and the system under construction, and the working operation record
-//         of the list being read (its payload is zeroed before each operation, its Rank and
-//         system carried over).
+// language/ResolutionRules.cpp: the Resolution section: resolutions and their systems (the
+// operation lists are OperationRules.cpp's).
+// State:  the resolution and the system under construction.
 // Errors: "Redefinition of %s %s", "Unknown type of System: %s", "Unknown Formulation: %s",
-//         "Unknown System: %s", "Unknown type of Operation: %s", "Missing Name in Resolution",
-//         "Missing Name in System", each with file and line (Parser_ErrorFormat).
+//         "Unknown System: %s", "Missing Name in Resolution", "Missing Name in System", each
+//         with file and line (Parser_ErrorFormat).
 #include "KeywordTables.h"
 #include "ParserActions.h"
 #include "ProblemReader.h"
@@ -18,7 +16,6 @@
 static Resolution resolution;
 static ResolutionSystem systemEntry;
 static GrowList *systemList;      // the list the current System block builds
-static Operation working;
 
 static char *dupText(const char *s)
 {
@@ -46,8 +43,7 @@ static void freeSystems(GrowList *l)
   List_Delete(l);
 }
 
-// The operations of this reader own nothing beyond their list.
-static void freeOperations(GrowList *l) { List_Delete(l); }
+static void freeOperations(GrowList *l) { OpItem_FreeList(l); }
 
 static void freeResolution(Resolution *r)
 {
@@ -78,11 +74,13 @@ static ResolutionSystem copySystem(const ResolutionSystem *s)
   return c;
 }
 
-static void freeNames(GrowList *names)
+void NameList_Free(GrowList *names)
 {
   for(int k = 0; k < List_Count(names); k++) Free(*(char **)List_ElementPtr(names, k));
   List_Delete(names);
 }
+
+static void freeNames(GrowList *names) { NameList_Free(names); }
 
 // A resolution an interrupted read left under construction.
 void Parser_ResetRules_Resolutions()
@@ -93,7 +91,7 @@ void Parser_ResetRules_Resolutions()
   systemEntry = ResolutionSystem{};
   freeSystems(systemList);
   systemList = nullptr;
-  working = Operation{};
+  Parser_ResetRules_Operations();
 }
 
 // Problem_FreeResolutions: what the Resolution rows own (Problem_Free).
@@ -256,62 +254,12 @@ void System_End()
   systemEntry = ResolutionSystem{};
 }
 
-// --- operations ----------------------------------------------------------------------------
-void Operation_ListBegin()
+// The systems that operation names resolve against: those of the resolution being read.
+GrowList *Resolution_CurrentSystems() { return resolution.Systems; }
+
+// The top-level operation list replaces an earlier one.
+void Resolution_Operations(GrowList *operations)
 {
   freeOperations(resolution.Operations);
-  resolution.Operations = List_Create(6, 6, sizeof(Operation));
-  working = Operation{};
-  working.DefineSystemIndex = working.Rank = -1;
-}
-
-// Each operation starts from a zeroed payload; Rank and the system carry over.
-static void startOperation(int type)
-{
-  std::memset(&working.Case, 0, sizeof working.Case);
-  working.Type = type;
-}
-
-static int systemIndex(char *name)
-{
-  int i = List_FindIndexLinear(resolution.Systems, name, Cmp_SystemName);
-  if(i < 0) Parser_ErrorFormat("Unknown System: %s", name);
-  Free(name);
-  return i;
-}
-
-static void appendOperation()
-{
-  if(working.Type != 0) List_Add(resolution.Operations, &working);
-}
-
-// The generic bracket forms: a code of Kw_SystemOperations on a system, Rank >= 0 sets it.
-void Operation_Generic(char *opname, char *system, int hasRank, double rank)
-{
-  int notFound;
-  int code = Kw_CodeOfName(Kw_SystemOperations, opname, &notFound);
-  if(notFound) {
-    Kw_PrintChoices(Kw_SystemOperations);
-    Parser_ErrorFormat("Unknown type of Operation: %s", opname);
-    Free(opname);
-    Free(system);
-    return;
-  }
-  Free(opname);
-  int index = systemIndex(system);
-  startOperation(code);
-  working.DefineSystemIndex = index;
-  if(hasRank && rank >= 0) working.Rank = (int)rank;
-  if(code == OPERATION_GENERATE || code == OPERATION_GENERATEJAC ||
-     code == OPERATION_GENERATESEPARATE || code == OPERATION_GENERATERHS)
-    working.Case.Generate.GroupIndex = -1;
-  appendOperation();
-}
-
-// SetCommSelf, SetCommWorld and Barrier: no system, Rank reset.
-void Operation_Communicator(int type)
-{
-  startOperation(type);
-  working.Rank = -1;
-  appendOperation();
+  resolution.Operations = operations;
 }

@@ -206,7 +206,8 @@ TEST(Evaluator, RefusedAndNotYetAvailableKinds)
      "MHTransform can only be used in complex (multi-harmonic) calculations"},
     {"1.trace-without-element", [](Test_WQ &w) { w.nest(WQ_TRACE, &(new Test_WQ)->c(1)); },
      "Trace must act on discrete quantity (and not in post-processing)"},
-    {"1.quantity", [](Test_WQ &w) { w.add(Test_WQ::term(WQ_QUANTITY)); }, "Pos_FemInterpolation is not yet available"},
+    {"1.quantity-without-storage", [](Test_WQ &w) { w.add(Test_WQ::term(WQ_QUANTITY)); },
+     "No available function space for quantity"},
     {"1.explicit-5", [](Test_WQ &w) {
        WholeQuantity q = Test_WQ::term(WQ_QUANTITYEVAL);
        q.Case.OperatorAndQuantity.NbrArguments = 5;

@@ -83,9 +83,9 @@ TEST(CommandLine, OptionErrorsGiveOneLineAndStatusOne)
 TEST(CommandLine, NinePostOperationsAreAccepted)
 {
   SolverRun r = runSolver({"coil", "-pos", "a", "b", "c", "d", "e", "f", "g", "h", "i"});
-  // The names are checked against the (empty) problem before anything runs.
+  // The names are accepted: the run reaches the driver, which needs the .pre file first.
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Error   : Unknown PostOperation (a)\n");
+  EXPECT_EQ(r.err, "Error   : Unable to open file 'coil.pre'\n");
 }
 
 TEST(CommandLine, RunGoesFromStartToStop)
@@ -159,12 +159,12 @@ TEST(CommandLine, PhasesNeverPretendSuccess)
 {
   struct Case { std::vector<std::string> args; const char *error; };
   const Case cases[] = {
-    {{"coil", "-cal"}, "Processing is not yet available"},
+    {{"coil", "-cal"}, "Unable to open file 'coil.pre'"},  // the resolution comes from it
     {{"coil", "-solve", "R"}, "Unknown Resolution (R)"},
     {{"coil", "-pre"}, "Missing Resolution"},
     {{"coil", "-pre", "#2"}, "Missing Resolution"},  // nothing to choose from
-    {{"coil", "-pos", "P", "-bin"}, "Unknown PostOperation (P)"},
-    {{"coil", "-restart"}, "Processing is not yet available"},
+    {{"coil", "-pos", "P", "-bin"}, "Unable to open file 'coil.pre'"},
+    {{"coil", "-restart"}, "Unable to open file 'coil.pre'"},
   };
   for(const Case &c : cases) {
     SCOPED_TRACE(c.args[1] + (c.args.size() > 2 ? " " + c.args[2] : ""));

@@ -149,3 +149,229 @@ TEST(PostOperationSection, OneErrorWithFileAndLine)
   }
   Problem_Free();
 }
+
+// --- evaluation kinds, text items and print options ----------------------------------------------
+
+TEST(PostOperationKinds, PointsGridsArgumentsTextsAndGroups)
+{
+  ReadResult r = readText(std::string(head) +
+    "Function { arg[] = $X; f[] = 2; }\n"
+    "PostOperation O UsingPost P {\n"
+    "  Print[ a, OnCut {{0,0,0}{1,0,0}{0,1,0}} ]; Print[ a, OnPlane {{0,0,0}{1,0,0}{0,1,0}} {5.9, 6} ];\n"
+    "  Print[ a, OnBox {{0,0,0}{1,0,0}{0,1,0}{0,0,1}} {2, 3, 4} ]; Print[ a, OnGrid Omega ];\n"
+    "  Print[ a, OnGrid {$A, $B, 0} { {0:1:0.5}, {0, 1}, 0 } ];\n"
+    "  Print[ a, OnRegion Omega WithArgument arg {0, 1} {10} ];\n"
+    "  Print[ \"value\", f[] ]; Print[ \"title\", Str[\"text\"] ]; PrintGroup[ Bound, In Omega ];\n"
+    "}\n");
+  ASSERT_EQ(r.errors, 0) << r.err;
+  ASSERT_EQ(List_Count(postOpAt(0)->Items), 9);
+  PostSubOperation *s = itemAt(0, 0);
+  EXPECT_EQ(s->SubType, 4);
+  EXPECT_EQ(s->Case.Points.y[2], 1.);
+  s = itemAt(0, 1);
+  EXPECT_EQ(s->SubType, 8);
+  EXPECT_EQ(s->Case.Points.NbrDivisions[0], 5);
+  EXPECT_EQ(s->Case.Points.NbrDivisions[1], 6);
+  s = itemAt(0, 2);
+  EXPECT_EQ(s->SubType, 9);
+  EXPECT_EQ(s->Case.Points.z[3], 1.);
+  EXPECT_EQ(s->Case.Points.NbrDivisions[2], 4);
+  EXPECT_EQ(itemAt(0, 3)->SubType, 5);
+  EXPECT_EQ(itemAt(0, 3)->Case.RegionIndex, 0);
+  s = itemAt(0, 4);
+  EXPECT_EQ(s->SubType, 10);
+  EXPECT_EQ(List_Count(s->Case.OnParamGrid.ParameterValue[0]), 3);
+  EXPECT_EQ(List_Count(s->Case.OnParamGrid.ParameterValue[2]), 1);
+  s = itemAt(0, 5);
+  EXPECT_EQ(s->SubType, 11);
+  EXPECT_EQ(s->Case.WithArgument.RegionIndex, 0);
+  EXPECT_EQ(s->Case.WithArgument.ArgumentIndex, List_FindIndexLinear(Problem_S.Expression, "arg", Cmp_ExpressionName));
+  EXPECT_EQ(s->Case.WithArgument.x[1], 1.);
+  EXPECT_EQ(s->Case.WithArgument.NbrPoints, 10);
+  s = itemAt(0, 6);
+  EXPECT_EQ(s->Type, 4);
+  EXPECT_EQ(s->PostQuantities[0], -1);
+  EXPECT_STREQ(s->Case.Expression.Text, "value");
+  EXPECT_EQ(s->Case.Expression.Text2, nullptr);
+  EXPECT_GE(s->Case.Expression.ExpressionIndex, 0);
+  s = itemAt(0, 7);
+  EXPECT_STREQ(s->Case.Expression.Text2, "text");
+  EXPECT_EQ(s->Case.Expression.ExpressionIndex, -1);
+  s = itemAt(0, 8);
+  EXPECT_EQ(s->Type, 2);
+  EXPECT_EQ(s->PostQuantities[0], -1);
+  EXPECT_EQ(s->Case.PrintGroup.GroupIndex, 1);
+  EXPECT_EQ(s->Case.PrintGroup.InIndex, 0);
+  std::string out = section(10);
+  EXPECT_NE(out.find("      Print[a, OnPlane {{0,0,0}{1,0,0}{0,1,0}} {5,6}, Format Gmsh];\n"
+                     "      Print[a, Format Gmsh];\n"
+                     "      Print[a, OnGrid Omega, Format Gmsh];\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n, Format Gmsh];\n, Format Gmsh];\n, Format Gmsh];\n    }\n"), std::string::npos) << out;
+  Problem_Free();
+}
+
+TEST(PostOperationOptions, DefaultsAndEveryOption)
+{
+  ReadResult r = readText(std::string(head) +
+    "Function { f[] = 2; }\n"
+    "PostOperation O UsingPost P {\n"
+    "  Print[ a, OnGlobal ];\n"
+    "  Print[ a, OnGlobal, Skin, Smoothing, Comma, NoNewLine, NoTitle, DecomposeInSimplex, LastTimeStepOnly,\n"
+    "         AppendTimeStepToFileName, HarmonicToTime 3, ValueIndex 2, Dimension 3, Target 0.5, Iso 10,\n"
+    "         TimeStep {0, 2.9}, TimeStep 4, Value {1}, Frequency {50, 60}, Store 1, OverrideTimeStepValue 7,\n"
+    "         ValueName \"v\", SendToServer \"s\", NewCoordinates \"c.pos\", Adapt H2, Sort Connection,\n"
+    "         ChangeOfCoordinates {f[], f[], 0}, ChangeOfValues {f[]}, EvaluationPoints {0,0,0, 1,1,1},\n"
+    "         TimeLegend ];\n"
+    "  Print[ a, OnGlobal, Iso {1, 2}, FrequencyLegend {1, 2, 3}, Header \"%Time\" ];\n"
+    "  Print[ a, OnGlobal, EigenvalueLegend, Footer \"end\" ];\n"
+    "}\n");
+  ASSERT_EQ(r.errors, 0) << r.err;
+  PostSubOperation *s = itemAt(0, 0);
+  EXPECT_EQ(s->Target, -1.);
+  EXPECT_EQ(s->Depth, 1);
+  EXPECT_EQ(s->Dimension, 4);
+  EXPECT_EQ(s->HarmonicToTime, 1);
+  EXPECT_EQ(s->StoreIndex, -1);
+  EXPECT_EQ(s->OverrideTimeStepValue, -1);
+  EXPECT_EQ(s->ChangeOfCoordinates[0], -1);
+  EXPECT_EQ(s->Legend, 0);
+  EXPECT_EQ(s->TimeStepsGiven, 0);
+  ASSERT_NE(s->TimeSteps, nullptr);
+  EXPECT_EQ(List_Count(s->TimeSteps), 0);
+  EXPECT_EQ(List_Count(s->IsoValues), 0);
+  EXPECT_EQ(s->EvaluationPoints, nullptr);
+  EXPECT_EQ(s->FormatText, nullptr);
+  s = itemAt(0, 1);
+  int flags[] = {s->Skin, s->Smoothing, s->Comma, s->NoNewLine, s->NoTitle, s->DecomposeInSimplex,
+                 s->LastTimeStepOnly, s->AppendTimeStepToFileName, s->NewCoordinates, s->TimeStepsGiven};
+  for(int f : flags) EXPECT_EQ(f, 1);
+  EXPECT_EQ(s->HarmonicToTime, 3);
+  EXPECT_EQ(s->ValueIndex, 2);
+  EXPECT_EQ(s->Dimension, 3);
+  EXPECT_EQ(s->Target, 0.5);
+  EXPECT_EQ(s->Iso, 10);
+  EXPECT_EQ(List_Count(s->IsoValues), 0);
+  ASSERT_EQ(List_Count(s->TimeSteps), 3);  // the lists add up
+  EXPECT_EQ(*(int *)List_ElementPtr(s->TimeSteps, 1), 2);
+  EXPECT_EQ(List_Count(s->Frequencies), 2);
+  EXPECT_EQ(s->StoreIndex, 0);
+  EXPECT_EQ(s->OverrideTimeStepValue, 7);
+  EXPECT_STREQ(s->ValueName, "v");
+  EXPECT_STREQ(s->SendToServer, "s");
+  EXPECT_STREQ(s->NewCoordinatesFile, "c.pos");
+  EXPECT_EQ(s->Adapt, 4);
+  EXPECT_EQ(s->Sort, 2);
+  EXPECT_GE(s->ChangeOfCoordinates[1], 0);
+  EXPECT_EQ(List_Count(s->ChangeOfValues), 1);
+  EXPECT_EQ(List_Count(s->EvaluationPoints), 6);
+  EXPECT_EQ(s->Legend, 1);
+  EXPECT_EQ(s->LegendPosition[0], 100000.);
+  EXPECT_EQ(s->LegendPosition[1], 30.);
+  EXPECT_EQ(s->LegendPosition[2], 66574.);
+  s = itemAt(0, 2);
+  EXPECT_EQ(s->Iso, -1);
+  EXPECT_EQ(List_Count(s->IsoValues), 2);
+  EXPECT_EQ(s->Legend, 2);
+  EXPECT_EQ(s->LegendPosition[2], 3.);
+  ASSERT_NE(s->HeaderTags, nullptr);
+  s = itemAt(0, 3);
+  EXPECT_EQ(s->Legend, 3);
+  EXPECT_EQ(s->HeaderText, nullptr);  // not carried over from the item before
+  EXPECT_EQ(s->HeaderTags, nullptr);
+  EXPECT_NE(s->FooterText, nullptr);
+  std::string out = section(10);
+  EXPECT_NE(out.find("      Print[a, OnGlobal, Skin, NoNewLine, Smoothing 1, Dimension 3, HarmonicToTime 3, Sort Connection, Adapt H2,"
+                     " Target 0.5, Iso 10, Format Gmsh];\n"
+                     "      Print[a, OnGlobal, Iso {1,2}, Format Gmsh];\n"), std::string::npos) << out;
+  Problem_Free();
+}
+
+static std::string listText(GrowList *l)
+{
+  std::string t;
+  for(int k = 0; k < List_Count(l); k++) t += *(char *)List_ElementPtr(l, k);
+  return t;
+}
+
+TEST(PostOperationOptions, FormatStringsAndTags)
+{
+  struct Case { const char *Name, *Format, *Text; std::vector<int> Tags; };
+  const Case cases[] = {
+    {"time-value", "\"%Time %Value\"", " ", {0, 1, 1, 3}},
+    {"colon-ends-name", "\"t=%Time:\"", "t=:", {2, 1}},
+    {"two-strings", "\"a%X\" \",%Y\\n\"", "a,\\n", {1, 4, 2, 5}},
+    {"tags-back-to-back", "\"%Time%Value\"", "", {0, 1, 0, 3}},
+  };
+  for(const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    ReadResult r = readText(std::string(head) + "PostOperation O UsingPost P { Print[ a, OnGlobal, Format " + c.Format +
+                            " ]; Print[ a, OnGlobal ]; }\n");
+    ASSERT_EQ(r.errors, 0) << r.err;
+    PostSubOperation *s = itemAt(0, 0);
+    ASSERT_NE(s->FormatText, nullptr);
+    EXPECT_EQ(listText(s->FormatText), c.Text);
+    ASSERT_EQ(List_Count(s->FormatTags) * 2, (int)c.Tags.size());
+    std::string tags;
+    for(int k = 0; k < List_Count(s->FormatTags); k++) {
+      PostTagPosition *t = (PostTagPosition *)List_ElementPtr(s->FormatTags, k);
+      EXPECT_EQ(t->Position, c.Tags[2 * k]);
+      EXPECT_EQ(t->Tag, c.Tags[2 * k + 1]);
+      tags += std::to_string(t->Position) + ":" + std::to_string(t->Tag) + " ";
+    }
+    EXPECT_NE(r.out.find(std::string("--> string: \"") + c.Text + "\"\n--> tags: " + tags + "\n"), std::string::npos)
+      << r.out;
+    EXPECT_EQ(s->Format, 10);                  // a value format leaves the output format
+    EXPECT_EQ(itemAt(0, 1)->FormatText, nullptr);  // the next item starts without one
+    EXPECT_EQ(itemAt(0, 1)->FormatTags, nullptr);
+  }
+  Problem_Free();
+}
+
+// Append acts on the File options read after it.
+TEST(PostOperationOptions, AppendOnlyAfterTheAppendItem)
+{
+  ReadResult r = readText(std::string(head) +
+    "PostOperation { { Name O; NameOfPostProcessing P; Operation { Print[ a, OnGlobal, File \"x\" ]; }\n"
+    "  Append \"_2\"; } { Name Q; NameOfPostProcessing P; Append \"_3\"; Operation {\n"
+    "  Print[ a, OnGlobal, File \"y\" ]; Print[ a, OnGlobal, File >> \"z\" ]; } } }\n");
+  ASSERT_EQ(r.errors, 0) << r.err;
+  EXPECT_STREQ(itemAt(0, 0)->FileName, "x");
+  EXPECT_STREQ(itemAt(1, 0)->FileName, "y_3");
+  EXPECT_STREQ(itemAt(1, 1)->FileName, "z_3");
+  Problem_Free();
+}
+
+TEST(PostOperationOptions, OneErrorWithFileAndLine)
+{
+  struct Case { const char *Name, *Source, *Error; };
+  const Case cases[] = {
+    {"dimension-4", "Print[ a, OnGlobal, Dimension 4 ];", "Wrong Dimension in Print"},
+    {"dimension-0", "Print[ a, OnGlobal, Dimension 0 ];", "Wrong Dimension in Print"},
+    {"target", "Print[ a, OnGlobal, Target -1 ];", "Bad Target value"},
+    {"adapt", "Print[ a, OnGlobal, Adapt H3 ];", "Unknown Adaptation method: H3"},
+    {"sort", "Print[ a, OnGlobal, Sort Size ];", "Unknown Sort method: Size"},
+    {"points", "Print[ a, OnGlobal, EvaluationPoints {0, 0, 0, 1, 1} ];", "Expected 3n coordinates, got 5"},
+    {"tag", "Print[ a, OnGlobal, Format \"%Tme\" ];", "Unknown Tag in Format: Tme"},
+    {"percent-percent", "Print[ a, OnGlobal, Format \"%%\" ];", "Unknown Tag in Format: "},
+    {"header-tag", "Print[ a, OnGlobal, Header \"%Time\" \"%Nope\" ];", "Unknown Tag in Format: Nope"},
+    {"cut", "Print[ a, OnCut {{0,0,0}{1,0}{0,1,0}} ];", "Expected {3}{3}{3} coordinates, got {3}{2}{3}"},
+    {"plane", "Print[ a, OnPlane {{0,0,0}{1,0,0}{0}} {1, 1} ];", "Expected {3}{3}{3} coordinates, got {3}{3}{1}"},
+    {"box", "Print[ a, OnBox {{0,0,0}{1,0,0}{0,1,0}{0,0,1,1}} {1, 1, 1} ];",
+     "Expected {3}{3}{3}{3} coordinates, got {3}{3}{3}{4}"},
+    {"argument", "Print[ a, OnRegion Omega WithArgument nothing {0, 1} {10} ];", "Unknown Name of Expression: nothing"},
+    {"plot", "Plot[ a, OnRegion Omega ];", "Plot has been superseded by Print (Plot OnRegion becomes Print OnElementsOf)"},
+    {"print-group", "PrintGroup[ Nowhere, In Omega ];", "Unknown Group: Nowhere"},
+    {"store-expression", "Print[ a, OnGlobal, Store 1 + 1 ];", "syntax error (+)"},
+  };
+  int headLines = (int)std::count(head, head + strlen(head), '\n');
+  for(const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    ReadResult r = readText(std::string(head) + "PostOperation O UsingPost P {\n" + c.Source + " }\n");
+    EXPECT_EQ(r.errors, 1) << r.err;
+    std::string where = "Error   : 'p.pro', line " + std::to_string(headLines + 2) + " : ";
+    EXPECT_EQ(r.err.rfind(where, 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.Error), std::string::npos) << r.err;
+    section(10);
+  }
+  Problem_Free();
+}

@@ -215,3 +215,39 @@ TEST(ProblemCli, FormulationBadInput)
   expectOneError(dir, "Formulation { { Equation { Galerkin {\n[ Dof{a}, {a} ]; } } } }",
                  "'e.pro', line 2 : Unknown discrete Quantity: a");
 }
+
+// The sample's Resolution and PostProcessing sections as the checker prints them.
+TEST(ProblemCli, SampleResolutionAndPostProcessingPrinted)
+{
+  std::string dir = workDir();
+  std::ifstream in(std::string(KESTRUM_EXAMPLES) + "/magnetostatic-core-coil/core-coil.pro");
+  std::ofstream(dir + "/ex.pro") << in.rdbuf();
+  SolverRun r = runProblem(dir, "ex.pro", "9\n", {"-check"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("Choice: Resolution {  /* nbr = 1 */\n\n /* Num : 0 */\n  { Name MagSta_a\n    System {\n"
+                       "      { Name Sys_Mag; Type RealValue; NameOfFormulation { MagSta_a };  }\n    }\n"
+                       "    Operation {\n      Generate [Sys_Mag];\n      Solve [Sys_Mag];\n"
+                       "      SaveSolution [Sys_Mag];\n    }\n  }\n\n}\n"), std::string::npos) << r.out;
+  r = runProblem(dir, "ex.pro", "10\n", {"-check"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  expectLinesInOrder(r.out, {"          { Local { [' {NoOp a} CompZ[] ']; /* DefineQuantityType LocalQuantity */"});
+}
+
+// Every file of the keyword corpus reads, and the checker prints all its sections, in both builds.
+TEST(ProblemCli, CorpusCheckedSectionBySection)
+{
+  const char *files[] = {"groups-functions.pro", "spaces-formulations.pro", "resolution-operations.pro", "post.pro"};
+  std::string dir = workDir();
+  for(const char *f : files) {
+    SCOPED_TRACE(f);
+    std::ifstream in(std::string(KESTRUM_LANGUAGE_DATA) + "/corpus/" + f);
+    std::ofstream(dir + "/" + f) << in.rdbuf();
+    SolverRun r = runProblem(dir, f, "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n", {"-check"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    expectLinesInOrder(r.out, {"Choice: PostOperation {  /* nbr = ", "Choice: E n d C h e c k i n g"});
+    if(std::string(f) == "resolution-operations.pro")  // the command is shown as written
+      expectLinesInOrder(r.out, {"      SystemCommand \" echo 100%s done \";"});
+  }
+}

@@ -4,6 +4,7 @@
 // from the formulation's quantities), the checker's printouts, and bad input with file and line.
 #include "TestMain.h"
 #include "SectionTestSupport.h"
+#include "common/Malloc.h"
 #include "common/Message.h"
 #include "language/ProblemChoice.h"
 #include "language/ProblemStructure.h"
@@ -279,4 +280,94 @@ TEST(PostProcessingSection, OneErrorWithFileAndLine)
     section(9);  // the printer copes with what an interrupted read left
   }
   Problem_Free();
+}
+
+// --- choices of the resolution and the post-operations ----------------------------------------------
+struct ChoiceRun {
+  std::string out, err;
+  int errors;
+  const char *name;
+};
+
+// One choice with Input on standard input.
+static ChoiceRun chooseResolution(int choose, int number, const std::string &input)
+{
+  std::istringstream in(input);
+  std::streambuf *saved = std::cin.rdbuf(in.rdbuf());
+  std::cin.clear();
+  ChoiceRun c;
+  c.name = nullptr;
+  int errors = Msg.errorCount;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  char *name = nullptr;
+  Problem_ChooseResolution(choose, number, &name);
+  c.err = testing::internal::GetCapturedStderr();
+  c.out = testing::internal::GetCapturedStdout();
+  std::cin.rdbuf(saved);
+  std::cin.clear();
+  c.errors = Msg.errorCount - errors;
+  c.name = name;
+  return c;
+}
+
+TEST(ProblemChoices, ResolutionByConsoleAndByNumber)
+{
+  ReadResult r = readText("Resolution { { Name R1; } { Name R2; } { Name R3; } }\n"
+                          "PostOperation { }\n");
+  ASSERT_EQ(r.errors, 0) << r.err;
+  const std::string listing = "Info    : Available Resolutions\n(1) R1\n(2) R2\n(3) R3\n";
+  ChoiceRun c = chooseResolution(1, 1, "2\n");
+  EXPECT_STREQ(c.name, "R2");
+  EXPECT_EQ(c.out, listing + "Choice: ");
+  EXPECT_EQ(c.errors, 0);
+  struct Case { const char *Name, *Input; };
+  const Case invalid[] = {{"above", "4\n"}, {"zero", "0\n"}, {"blank", "\n"}, {"letters", "two\n"}, {"end", ""}};
+  for(const Case &i : invalid) {
+    SCOPED_TRACE(i.Name);
+    c = chooseResolution(1, 1, i.Input);
+    EXPECT_EQ(c.name, nullptr);
+    EXPECT_EQ(c.errors, 1);
+    EXPECT_NE(c.err.find("Unknown Resolution"), std::string::npos) << c.err;
+  }
+  c = chooseResolution(1, -2, "");
+  EXPECT_STREQ(c.name, "R2");
+  EXPECT_EQ(c.out, "");  // chosen silently
+  c = chooseResolution(1, -5, "");
+  EXPECT_EQ(c.name, nullptr);
+  EXPECT_EQ(c.errors, 1);
+  c = chooseResolution(0, 1, "1\n");  // listing only: nothing read, nothing chosen
+  EXPECT_EQ(c.name, nullptr);
+  EXPECT_EQ(c.out, listing);
+  EXPECT_EQ(c.errors, 0);
+
+  // An empty list is a warning, also for the post-operations.
+  testing::internal::CaptureStdout();
+  char *names[10] = {nullptr};
+  Problem_ChoosePostOperations(1, 1, names);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Warning : No PostOperation available\n");
+  EXPECT_EQ(names[0], nullptr);
+  Problem_Free();
+}
+
+// A front end's post-operation value: cut at each comma, blanks trimmed, at most nine names.
+TEST(ProblemChoices, SplitOfAChoiceValue)
+{
+  struct Case { const char *Name, *Value; std::vector<std::string> Names; };
+  const Case cases[] = {
+    {"trimmed", " a , b,c ", {"a", "b", "c"}},
+    {"empty-between", "a,,b", {"a", "", "b"}},
+    {"all-blank", "  ", {""}},
+    {"one", "Map", {"Map"}},
+    {"twelve-keep-nine", "1,2,3,4,5,6,7,8,9,10,11,12", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+  };
+  for(const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    char *names[PROBLEM_MAX_CHOICES + 1];
+    int n = Problem_SplitChoices(c.Value, names);
+    ASSERT_EQ(n, (int)c.Names.size());
+    for(int k = 0; k < n; k++) EXPECT_EQ(names[k], c.Names[k]);
+    EXPECT_EQ(names[n], nullptr);
+    for(int k = 0; k < n; k++) Free(names[k]);
+  }
 }

@@ -1,0 +1,216 @@
+// Legacy/SolutionOperations.cpp: InitSolution, SaveSolution, SaveSolutions, ReadSolution,
+// TransferSolution, SaveSolutionWithEntityNum and MultiplySolution.
+// Reads:   RunOpt (problem name, -restart, -bin, -split, result files), Current times.
+// Writes:  the DofData's solutions, the result files, Operation_State.LastSavedStep.
+// Errors:  "No solution to restart the computation", "No valid data found for
+//          ReadSolution[%s]", "Dimensions do not match for TransferSolution"; warnings
+//          "Solution #%d doesn't exist anymore: skipping", "Unknown Dof in TransferSolution",
+//          "Trying to transfer a non symmetrical Dof".
+#include "SolutionOperations.h"
+#include "OperationInterpreter.h"
+#include "ResolutionDriver.h"
+
+#include "assembly/DofData.h"
+#include "assembly/EvaluationState.h"
+#include "assembly/PreProcessingFile.h"
+#include "common/Malloc.h"
+#include "common/Message.h"
+#include "common/RunOptions.h"
+#include "language/ProblemStructure.h"
+
+#include <cstdio>
+#include <cstring>
+
+void Solution_New(DofData *D, int Copy)
+{
+  if(!D->Solutions) D->Solutions = List_Create(20, 20, sizeof(Solution));
+  Solution s;
+  memset((void *)&s, 0, sizeof(s));
+  s.TimeStep = (int)Current.TimeStep;
+  s.Time = Current.Time;
+  s.TimeImag = Current.TimeImag;
+  s.SolutionExist = 1;
+  s.TimeFunctionValues = Get_TimeFunctionValues(D);
+  LinAlg_CreateVector(&s.x, &D->Solver, D->NbrDof);
+  int n = List_Count(D->Solutions);
+  Solution *last = n ? (Solution *)List_ElementPtr(D->Solutions, n - 1) : nullptr;
+  if(Copy && last && last->SolutionExist) LinAlg_CopyVector(&last->x, &s.x);
+  else LinAlg_ZeroVector(&s.x);
+  List_Add(D->Solutions, &s);
+  D->CurrentSolution = (Solution *)List_ElementPtr(D->Solutions, n);
+}
+
+void Operation_InitSolution(DofData *D)
+{
+  if(RunOpt.restart) {
+    if(!D->Solutions) {
+      Msg_Error("No solution to restart the computation");
+      return;
+    }
+    for(int i = 0; i < List_Count(D->DofList); i++) {
+      Dof *d = (Dof *)List_ElementPtr(D->DofList, i);
+      if(d->Type == DOF_UNKNOWN_WITH_INITIAL) d->Type = DOF_UNKNOWN;
+    }
+    for(int i = 0; i < List_Count(D->Solutions); i++) {
+      Solution *s = (Solution *)List_ElementPtr(D->Solutions, i);
+      Free(s->TimeFunctionValues);
+      s->TimeFunctionValues = Get_TimeFunctionValues(D);
+    }
+    D->CurrentSolution = (Solution *)List_ElementPtr(D->Solutions, List_Count(D->Solutions) - 1);
+    Operation_State.LastSavedStep = (int)Current.TimeStep;
+    return;
+  }
+  Solution_New(D, 1);
+  Solution *s = D->CurrentSolution;
+  for(int i = 0; i < List_Count(D->DofList); i++) {
+    Dof *d = (Dof *)List_ElementPtr(D->DofList, i);
+    if(d->Type != DOF_UNKNOWN_WITH_INITIAL) continue;
+    d->Type = DOF_UNKNOWN;
+    LinAlg_SetScalarInVector(&d->Value, &s->x, d->NumDof - 1);
+  }
+  LinAlg_AssembleVector(&s->x);
+}
+
+void Solution_ResultFileName(int Split, int Step, char *Name, int Size)
+{
+  if(!Split) {
+    snprintf(Name, Size, "%s.res", RunOpt.genericName);
+    return;
+  }
+  // The step number and ".res" make 9 characters (step 5: name-00005.res).
+  snprintf(Name, Size, "%s-%05d.res", RunOpt.genericName, Step);
+}
+
+void Operation_SaveSolution(DofData *D)
+{
+  char name[1024];
+  int step = (int)Current.TimeStep;
+  if(!RunOpt.splitResults) {
+    Solution_ResultFileName(0, step, name, sizeof(name));
+    if(Operation_State.LastSavedStep < 0) {
+      Dof_WriteResFormatHeader(name, RunOpt.binaryOutput);
+      Operation_State.LastSavedStep = 1;
+    }
+  }
+  else {
+    Solution_ResultFileName(1, step, name, sizeof(name));
+    if(step != Operation_State.LastSavedStep) {
+      Dof_WriteResFormatHeader(name, RunOpt.binaryOutput);
+      Operation_State.LastSavedStep = step;
+    }
+  }
+  Dof_WriteSolutionBlock(name, D, RunOpt.binaryOutput, Current.Time, Current.TimeImag, step);
+}
+
+void Operation_SaveSolutions(DofData *D)
+{
+  char name[1024];
+  Solution_ResultFileName(0, 0, name, sizeof(name));
+  if(Operation_State.LastSavedStep < 0) {
+    Dof_WriteResFormatHeader(name, RunOpt.binaryOutput);
+    Operation_State.LastSavedStep = 1;
+  }
+  int n = List_Count(D->Solutions);
+  for(int j = 0; j < n && !Msg.errorCount; j++) {
+    Solution *s = (Solution *)List_ElementPtr(D->Solutions, j);
+    D->CurrentSolution = s;
+    if(!s->SolutionExist) {
+      Msg_Warning("Solution #%d doesn't exist anymore: skipping", j);
+      continue;
+    }
+    Dof_WriteSolutionBlock(name, D, RunOpt.binaryOutput, s->Time, s->TimeImag, j);
+  }
+  if(n) D->CurrentSolution = (Solution *)List_ElementPtr(D->Solutions, n - 1);
+}
+
+void Operation_ReadSolution(ResolutionSystem *System, DofData *D)
+{
+  for(int i = 0; i < RUN_MAX_SOLUTION_FILES && RunOpt.solutionFileNames[i]; i++) {
+    Msg_Info("Loading Processing data '%s'", RunOpt.solutionFileNames[i]);
+    if(Dof_OpenFile(DOF_RES, RunOpt.solutionFileNames[i], "rb")) return;
+    int step = (int)Current.TimeStep;
+    Dof_ReadSolutionBlocks(nullptr, 0, D, D->Num, &Current.Time, &Current.TimeImag, &step);
+    Current.TimeStep = step;
+    Dof_CloseFile(DOF_RES);
+  }
+  int n = List_Count(D->Solutions);
+  if(!n) {
+    Msg_Error("No valid data found for ReadSolution[%s]", System->Name);
+    return;
+  }
+  D->CurrentSolution = (Solution *)List_ElementPtr(D->Solutions, n - 1);
+  Free(D->CurrentSolution->TimeFunctionValues);
+  D->CurrentSolution->TimeFunctionValues = Get_TimeFunctionValues(D);
+}
+
+// Within one resolution: the unknowns of the source's last solution go, Dof by Dof, to the
+// same keys in the destination as a new solution.
+static void transferWithin(DofData *Source, DofData *Target)
+{
+  if(Source->NbrDof != Target->NbrDof) {
+    Msg_Error("Dimensions do not match for TransferSolution");
+    return;
+  }
+  int n = List_Count(Source->Solutions);
+  if(!n) return;
+  Solution *last = (Solution *)List_ElementPtr(Source->Solutions, n - 1);
+  if(!last->SolutionExist) return;
+  Solution s;
+  memset((void *)&s, 0, sizeof(s));
+  s.TimeStep = (int)Current.TimeStep;
+  s.Time = Current.Time;
+  s.TimeImag = Current.TimeImag;
+  s.SolutionExist = 1;
+  s.TimeFunctionValues = Get_TimeFunctionValues(Target);
+  LinAlg_CreateVector(&s.x, &Target->Solver, Target->NbrDof);
+  LinAlg_ZeroVector(&s.x);
+  for(int i = 0; i < List_Count(Source->DofList); i++) {
+    Dof *d = (Dof *)List_ElementPtr(Source->DofList, i);
+    if(d->Type != DOF_UNKNOWN) {
+      Msg_Warning("Trying to transfer a non symmetrical Dof");
+      continue;
+    }
+    Dof *t = Dof_LookupDof(Target, d->NumType, d->Entity, d->Harmonic);
+    if(!t || t->Type != DOF_UNKNOWN || t->NumDof < 1 || t->NumDof > Target->NbrDof) {
+      Msg_Warning("Unknown Dof in TransferSolution");
+      continue;
+    }
+    LinAlg_Scalar v;
+    LinAlg_GetScalarInVector(&v, &last->x, d->NumDof - 1);
+    LinAlg_SetScalarInVector(&v, &s.x, t->NumDof - 1);
+  }
+  LinAlg_AssembleVector(&s.x);
+  if(!Target->Solutions) Target->Solutions = List_Create(20, 20, sizeof(Solution));
+  List_Add(Target->Solutions, &s);
+  Target->CurrentSolution = (Solution *)List_ElementPtr(Target->Solutions,
+                                                         List_Count(Target->Solutions) - 1);
+}
+
+void Operation_TransferSolution(ResolutionSystem *System, DofData *D, DofData *DofDataBase,
+                                DofData *DofDataBase2)
+{
+  if(System->DestinationSystem < 0) {
+    Msg_Error("No DestinationSystem for TransferSolution in System '%s'", System->Name);
+    return;
+  }
+  if(DofDataBase2) Dof_TransferSolution(D, DofDataBase2 + System->DestinationSystem);
+  else transferWithin(D, DofDataBase + System->DestinationSystem);
+}
+
+void Operation_SaveSolutionWithEntityNum(Operation *Op, DofData *D)
+{
+  int g = Op->Case.SaveSolutionWithEntityNum.GroupIndex;
+  Group *G = g >= 0 ? (Group *)List_ElementPtr(Problem_S.Group, g) : nullptr;
+  Dof_SaveSolutionWithEntityNum(RunOpt.genericName, D, G ? G->Name : nullptr,
+                                G ? G->ExtendedList : nullptr, G ? G->ExtendedSuppList : nullptr,
+                                Op->Case.SaveSolutionWithEntityNum.SaveFixed);
+}
+
+void Operation_MultiplySolution(DofData *D, double Factor)
+{
+  if(!D->CurrentSolution || !D->CurrentSolution->SolutionExist) {
+    Msg_Error("Empty solution in DofData %d", D->Num);
+    return;
+  }
+  LinAlg_ProdVectorDouble(&D->CurrentSolution->x, Factor, &D->CurrentSolution->x);
+}

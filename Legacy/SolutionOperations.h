@@ -1,0 +1,33 @@
+// Legacy/SolutionOperations.h: the operations that create, save, read, copy and scale the
+// solutions of a DofData.
+#ifndef KESTRUM_SOLUTIONOPERATIONS_H
+#define KESTRUM_SOLUTIONOPERATIONS_H
+
+struct DofData;
+struct Operation;
+struct ResolutionSystem;
+struct GeoData;
+
+// Solution_New: appends a solution of the current time step to D (its list made when
+// missing): a copy of the last solution's vector (Copy set) or zero; it becomes current.
+void Solution_New(DofData *D, int Copy);
+
+// Each runs one operation on the selected system D (payload in Op). Errors and warnings are
+// those of each operation: "No solution to restart the computation", "No valid data found
+// for ReadSolution[%s]", "Dimensions do not match for TransferSolution", "Solution #%d doesn't
+// exist anymore: skipping", "Unknown Dof in TransferSolution", "Trying to transfer a non
+// symmetrical Dof".
+void Operation_InitSolution(DofData *D);
+void Operation_SaveSolution(DofData *D);
+void Operation_SaveSolutions(DofData *D);
+void Operation_ReadSolution(ResolutionSystem *System, DofData *D);
+void Operation_TransferSolution(ResolutionSystem *System, DofData *D, DofData *DofDataBase,
+                                DofData *DofDataBase2);
+void Operation_SaveSolutionWithEntityNum(Operation *Op, DofData *D);
+void Operation_MultiplySolution(DofData *D, double Factor);
+
+// Solution_ResultFileName: the solution file of the run (problem name + ".res", or with
+// -split the step form name-00005.res) into Name (at least 1024 bytes).
+void Solution_ResultFileName(int Split, int Step, char *Name, int Size);
+
+#endif

@@ -1,0 +1,19 @@
+// post/PostOutput.h: the output file of one print (File, File > and File >>).
+#ifndef KESTRUM_POSTOUTPUT_H
+#define KESTRUM_POSTOUTPUT_H
+
+// Pos_OutputFileName: FileOut after the problem directory unless it starts with '/' or '\';
+// with AppendTimeStep, "_%03d" of TimeStep at the very end.  Out: Name (Size bytes).
+void Pos_OutputFileName(const char *FileOut, int AppendTimeStep, int TimeStep, char *Name, int Size);
+
+// Pos_OpenOutput: opens the output of a print; FileMode 0 truncates ("          > '%s'"),
+// 1 appends, 2 appends after two empty lines ("         >> '%s'"); no FileOut: standard output.
+// Returns 1 with a file open, 0 for standard output, -1 after Msg_Error "Unable to open file
+// '%s'" (the output is then standard output).  State: PostOutput.File, FileName, NewFile.
+int Pos_OpenOutput(const char *FileOut, int FileMode, int AppendTimeStep, int TimeStep);
+
+// Pos_CloseOutput: closes the file (standard output is flushed); the output becomes standard
+// output again.  Returns 0, or -1 after Msg_Error "Unable to write file '%s'".
+int Pos_CloseOutput();
+
+#endif

@@ -1,0 +1,224 @@
+// post/PrintOnElements.cpp: Print OnElementsOf: post elements of every element of a group (or
+// every k-th one), evaluated at their nodes for every time step and written. Streaming mode
+// builds, writes and frees the pieces of one element at a time; storing mode (Skin, Sort)
+// keeps them all, removes inner facets, sorts, then writes.
+// Reads:  the current mesh, Problem_S.Group.  Writes: Current (point, element, region).
+// Errors: the quantity's; "<feature> is not yet available" for smoothing, adaptation and grid
+//         prints on a group.
+#include "PostElement.h"
+#include "PostFormat.h"
+#include "PostOperation.h"
+#include "PostQuantity.h"
+#include "assembly/Cal_WholeQuantity.h"
+#include "assembly/EvaluationState.h"
+#include "common/Malloc.h"
+#include "common/Message.h"
+#include "common/RecordTree.h"
+#include "geometry/Element.h"
+#include "geometry/GeoData.h"
+#include "geometry/Jacobian.h"
+#include "language/ProblemStructure.h"
+
+// The state of one print shared by its helpers.
+struct ElementPrint {
+  PostQuantity *L, *C;
+  int Order;
+  DefineQuantity *DQ0;
+  QuantityOnElement *QS0;
+  PostSubOperation *PSO;
+  GrowList *TimeSteps;
+  Value *Cumulative;       // one per time step, or null
+  Element E;               // the mesh element of the piece in hand
+};
+
+static void loadElement(ElementPrint &P, int Index)
+{
+  GeoElement *GE = Geo_GetGeoElement(Index);
+  if(P.E.GeoElement == GE) return;
+  Init_Element(&P.E);
+  P.E.GeoElement = GE;
+  P.E.Num = GE->Num, P.E.Type = GE->Type, P.E.Region = GE->Region;
+  Get_FillElementCoordinates(&P.E);
+}
+
+// computeAndWrite: the node values of PE for every time step, each step written at once.
+static void computeAndWrite(ElementPrint &P, PostElement *PE, int Store)
+{
+  loadElement(P, PE->Index);
+  Current.Region = P.E.Region;
+  int n = List_Count(P.TimeSteps);
+  for(int t = 0; t < n && !Msg.errorCount; t++) {
+    Pos_SelectTimeStep(P.TimeSteps, t);
+    for(int i = 0; i < PE->NbrNodes && !Msg.errorCount; i++) {
+      Current.x = PE->x[i], Current.y = PE->y[i], Current.z = PE->z[i];
+      if(P.L) {
+        Pos_EvaluatePostQuantity(P.L, P.DQ0, P.QS0, nullptr, &P.E, PE->u[i], PE->v[i], PE->w[i], &PE->Value[i]);
+        if(P.C) Pos_CombineQuantities(P.PSO->CombinationType, P.Order, &PE->Value[i], &P.Cumulative[t]);
+      }
+      else if(P.C)
+        PE->Value[i] = P.Cumulative[t];
+      else
+        Cal_ZeroScalar(&PE->Value[i]);
+    }
+    if(!Msg.errorCount)
+      Format_PostElement(P.PSO, 0, Store, Current.Time, t, n, Current.NbrHar, P.PSO->HarmonicToTime,
+                         nullptr, PE);
+  }
+}
+
+static bool inGroup(GrowList *Regions, const GeoElement *GE)
+{
+  int r = GE->Region;
+  return !Regions || List_Search(Regions, &r, Cmp_Int);
+}
+
+static PostElement *pieceAt(GrowList *L, int i) { return *(PostElement **)List_ElementPtr(L, i); }
+
+static void freePieces(GrowList *L)
+{
+  for(int i = 0; i < List_Count(L); i++) Pos_FreePostElement(pieceAt(L, i));
+  List_Clear(L);
+}
+
+// A triangle on nodes a, b, c of a quadrangle piece.
+static PostElement *triangleOf(const PostElement *Q, int a, int b, int c)
+{
+  PostElement *T = Pos_CreatePostElement(Q->Index, TRIANGLE, 3, Q->Depth);
+  int k[3] = {a, b, c};
+  for(int i = 0; i < 3; i++) {
+    T->NumNodes[i] = Q->NumNodes[k[i]];
+    T->u[i] = Q->u[k[i]], T->v[i] = Q->v[k[i]], T->w[i] = Q->w[k[i]];
+    T->x[i] = Q->x[k[i]], T->y[i] = Q->y[k[i]], T->z[i] = Q->z[k[i]];
+  }
+  return T;
+}
+
+static void addToSkin(RecordTree *Tree, PostElement *PE)
+{
+  PostElement **twin = (PostElement **)Tree_FindPtr(Tree, &PE);
+  if(twin) {
+    PostElement *T = *twin;
+    Tree_Remove(Tree, &PE);
+    Pos_FreePostElement(T);
+    Pos_FreePostElement(PE);
+  }
+  else
+    Tree_Add(Tree, &PE);
+}
+
+// skin: the facets that no two elements share, split or subdivided as asked.
+static void skin(GrowList *List, int Depth, int DecomposeInSimplex)
+{
+  RecordTree *tree = Tree_Create(sizeof(PostElement *), Pos_SortPostElement);
+  int n = List_Count(List);
+  for(int i = 0; i < n; i++) {
+    addToSkin(tree, pieceAt(List, i));
+    Msg_Progress(i + 1, n, "Post-processing (Skin)");
+  }
+  List_Clear(List);
+  GrowList *kept = Tree_ToGrowList(tree);
+  Tree_Delete(tree);
+  for(int i = 0; i < List_Count(kept); i++) {
+    PostElement *PE = pieceAt(kept, i);
+    PostElement *parts[2] = {PE, nullptr};
+    if(DecomposeInSimplex && PE->Type == QUADRANGLE) {
+      parts[0] = triangleOf(PE, 0, 1, 2);
+      parts[1] = triangleOf(PE, 0, 2, 3);
+      Pos_FreePostElement(PE);
+    }
+    for(PostElement *p : parts) {
+      if(!p) continue;
+      if(Depth < 2)
+        List_Add(List, &p);
+      else
+        Pos_SubdividePostElement(p, Geo_GetGeoElement(p->Index), List, p->Index, Depth, 1, 0);
+    }
+  }
+  List_Delete(kept);
+}
+
+static void storedPrint(ElementPrint &P, GrowList *Regions, int Step)
+{
+  PostSubOperation *PSO = P.PSO;
+  int nbr = Geo_GetNbrGeoElements();
+  GrowList *List = List_Create(nbr / 10 + 10, nbr / 10 + 10, sizeof(PostElement *));
+  int depth = PSO->Skin && PSO->Depth >= 2 ? 1 : PSO->Depth;
+  for(int i = 0; i < nbr && !Msg.errorCount; i += Step) {
+    GeoElement *GE = Geo_GetGeoElement(i);
+    if(!inGroup(Regions, GE)) continue;
+    Pos_BuildPostElements(GE, List, i, depth, PSO->Skin, PSO->EvaluationPoints,
+                          PSO->Skin ? 0 : PSO->DecomposeInSimplex);
+    Msg_Progress(i + 1, nbr, "Post-processing (Generate)");
+  }
+  if(PSO->Skin && !Msg.errorCount) skin(List, PSO->Depth, PSO->DecomposeInSimplex);
+  if(PSO->Sort == 1) List_Sort(List, Pos_SortPostElement);
+  else if(PSO->Sort == 2) Pos_SortConnectivity(List);
+  int n = List_Count(List);
+  for(int i = 0; i < n && !Msg.errorCount; i++) {
+    computeAndWrite(P, pieceAt(List, i), 1);
+    Msg_Progress(i + 1, n, "Post-processing (Compute)");
+  }
+  if(!Msg.errorCount) Pos_WriteFooter(PSO, P.TimeSteps, 1);
+  freePieces(List);
+  List_Delete(List);
+}
+
+static void streamedPrint(ElementPrint &P, GrowList *Regions, int Step)
+{
+  PostSubOperation *PSO = P.PSO;
+  int nbr = Geo_GetNbrGeoElements();
+  GrowList *List = List_Create(20, 20, sizeof(PostElement *));
+  for(int i = 0; i < nbr && !Msg.errorCount; i += Step) {
+    GeoElement *GE = Geo_GetGeoElement(i);
+    if(!inGroup(Regions, GE)) continue;
+    Pos_BuildPostElements(GE, List, i, PSO->Depth, 0, PSO->EvaluationPoints,
+                          PSO->DecomposeInSimplex);
+    for(int k = 0; k < List_Count(List) && !Msg.errorCount; k++) computeAndWrite(P, pieceAt(List, k), 0);
+    freePieces(List);
+    Msg_Progress(i + 1, nbr, "Post-processing (Compute)");
+  }
+  List_Delete(List);
+  if(!Msg.errorCount) Pos_WriteFooter(PSO, P.TimeSteps, 0);
+}
+
+void Pos_PrintOnElementsOf(PostQuantity *L, PostQuantity *C, int Order, DefineQuantity *DQ0,
+                           QuantityOnElement *QS0, PostSubOperation *PSO)
+{
+  if(PSO->SubType == 5) {
+    Msg_Error("Print OnGrid of a group is not yet available");
+    return;
+  }
+  if(PSO->Smoothing) {
+    Msg_Error("Smoothing is not yet available");
+    return;
+  }
+  if(PSO->Adapt) {
+    Msg_Error("Adaptation is not yet available");
+    return;
+  }
+  if(PSO->Iso) {
+    Msg_Error("Iso-value output is not yet available");
+    return;
+  }
+  ElementPrint P;
+  P.L = L, P.C = C, P.Order = Order, P.DQ0 = DQ0, P.QS0 = QS0, P.PSO = PSO;
+  P.TimeSteps = Pos_InitTimeSteps(PSO);
+  P.Cumulative = nullptr;
+  Init_Element(&P.E);
+  P.E.GeoElement = nullptr;
+  const char *A, *B;
+  Pos_ViewNames(L, C, Order, &A, &B);
+  Format_PostHeader(PSO, Current.Time, 0, A, B, PSO->CombinationType);
+  GrowList *Regions = Pos_SupportRegions(PSO->Case.RegionIndex);
+  if(C) P.Cumulative = Pos_EvaluateCumulativeQuantities(PSO->Supports[Order ? 1 : 0], P.TimeSteps, C, DQ0, QS0);
+  int Step = PSO->Depth < 0 ? -PSO->Depth : 1;
+  Element *savedElement = Current.Element;
+  if(!Msg.errorCount) {
+    Msg_ResetProgressMeter();
+    if(PSO->Skin || PSO->Sort) storedPrint(P, Regions, Step);
+    else streamedPrint(P, Regions, Step);
+  }
+  Current.Element = savedElement;
+  Free(P.Cumulative);
+  List_Delete(P.TimeSteps);
+}

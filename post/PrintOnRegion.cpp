@@ -1,0 +1,138 @@
+// post/PrintOnRegion.cpp: Print OnRegion and OnGlobal: one value per region of a group (or one
+// for the whole problem) and time step, written as a value table, stored in a register or
+// summed over the regions (RegionValue).
+// Reads:  Problem_S.Group, the current system's solutions.  Writes: Current (region, point).
+// Errors: "Only one PostProcessing Quantity allowed in PostOperation", "Print OnRegion not
+//         valid for PostProcessing Quantity '%s'", "Function type (%d) not allowed for
+//         PrintOnRegion".
+#include "PostElement.h"
+#include "PostFormat.h"
+#include "PostOperation.h"
+#include "PostQuantity.h"
+#include "assembly/Cal_WholeQuantity.h"
+#include "assembly/EvaluationState.h"
+#include "assembly/ValueOperations.h"
+#include "common/Malloc.h"
+#include "common/Message.h"
+#include "geometry/Element.h"
+#include "language/ProblemStructure.h"
+
+#include <string>
+
+enum { GROUP_FUNCTION_NODESOF = 2 };
+
+static bool pointEvaluated(PostQuantity *PQ)
+{
+  if(!List_Count(PQ->Terms)) return false;
+  PostQuantityTerm *T = (PostQuantityTerm *)List_ElementPtr(PQ->Terms, 0);
+  return T->Type == QUANTITY_LOCAL && T->EvaluationType == 1;
+}
+
+static void title(PostSubOperation *PSO, PostQuantity *PQ, GrowList *Regions)
+{
+  if(PSO->NoTitle || PSO->Format == FORMAT_TABLE || PSO->Format == FORMAT_VALUEONLY) return;
+  std::string t = PSO->Format == FORMAT_GMSHVIEW ? "// " : "# ";
+  t += PQ->Name;
+  t += " on";
+  for(int i = 0; i < List_Count(Regions); i++) {
+    int r;
+    List_Read(Regions, i, &r);
+    t += " " + std::to_string(r);
+  }
+  if(PostOutput.File) fprintf(PostOutput.File, "%s\n", t.c_str());
+  else Msg_Plain("%s", t.c_str());
+}
+
+// storeAndSend: the register of the print; a value for a monitor has no client to go to yet.
+static void store(PostSubOperation *PSO, Value *V)
+{
+  if(PSO->StoreIndex >= 0) Cal_StoreInRegister(V, PSO->StoreIndex);
+}
+
+void Pos_PrintOnRegion(PostQuantity *L, PostQuantity *C, int Order, DefineQuantity *DQ0,
+                       QuantityOnElement *QS0, PostSubOperation *PSO)
+{
+  if(L && C) {
+    Msg_Error("Only one PostProcessing Quantity allowed in PostOperation");
+    return;
+  }
+  PostQuantity *PQ = L ? L : C;
+  if(!PQ) return;
+  GrowList *Support = C ? Pos_SupportRegions(PSO->Supports[0]) : nullptr;
+  Group *G = PSO->Case.RegionIndex >= 0 ? (Group *)List_ElementPtr(Problem_S.Group, PSO->Case.RegionIndex) : nullptr;
+  if(L && pointEvaluated(L)) {
+    if(!G || G->FunctionType != GROUP_FUNCTION_NODESOF) {
+      Msg_Error("Print OnRegion not valid for PostProcessing Quantity '%s'", L->Name);
+      return;
+    }
+    Msg_Error("Print OnRegion of nodes is not yet available");
+    return;
+  }
+  GrowList *Entries = List_Create(10, 10, sizeof(int));
+  if(!G) {
+    int none = POST_NO_ELEMENT;
+    List_Add(Entries, &none);
+  }
+  else if(G->FunctionType == GF_REGION) {
+    if(G->InitialList) List_AppendAll(G->InitialList, Entries);
+    List_Sort(Entries, Cmp_Int);
+  }
+  else {
+    Msg_Error("Function type (%d) not allowed for PrintOnRegion", G->FunctionType);
+    List_Delete(Entries);
+    return;
+  }
+  GrowList *TimeSteps = Pos_InitTimeSteps(PSO);
+  const char *A, *B;
+  Pos_ViewNames(L, C, Order, &A, &B);
+  Format_PostHeader(PSO, Current.Time, 0, A, B, PSO->CombinationType);
+  if(G) title(PSO, PQ, Entries);
+
+  Element none;
+  Init_Element(&none);
+  none.GeoElement = nullptr;
+  none.Num = POST_NO_ELEMENT, none.Type = 0, none.Region = POST_NO_ELEMENT;
+  int savedRegion = Current.Region;
+  int nt = List_Count(TimeSteps), ne = List_Count(Entries);
+  Value V;
+  if(PSO->Format == FORMAT_REGIONVALUE) {
+    // One sum over the regions per time step.
+    for(int t = 0; t < nt && !Msg.errorCount; t++) {
+      Pos_SelectTimeStep(TimeSteps, t);
+      Value Sum;
+      Cal_ZeroScalar(&Sum);
+      for(int e = 0; e < ne && !Msg.errorCount; e++) {
+        List_Read(Entries, e, &Current.Region);
+        Current.x = Current.y = Current.z = 0.;
+        Pos_EvaluatePostQuantity(PQ, DQ0, QS0, Support, &none, 0., 0., 0., &V);
+        if(e == 0) Sum = V;
+        else Cal_AddValue(&Sum, &V, &Sum);
+      }
+      if(Msg.errorCount) break;
+      char *text = Format_Printf(&Sum);
+      if(!text) break;
+      fprintf(Pos_OutputStream(), "%s%s", text, PSO->NoNewLine ? " " : "\n");
+      Free(text);
+      store(PSO, &Sum);
+    }
+  }
+  else
+    // Entry by entry, so that a table line holds all the time steps of one region.
+    for(int e = 0; e < ne && !Msg.errorCount; e++)
+      for(int t = 0; t < nt && !Msg.errorCount; t++) {
+        Pos_SelectTimeStep(TimeSteps, t);
+        int entry;
+        List_Read(Entries, e, &entry);
+        Current.Region = entry;
+        Current.x = Current.y = Current.z = 0.;
+        Pos_EvaluatePostQuantity(PQ, DQ0, QS0, Support, &none, 0., 0., 0., &V);
+        if(Msg.errorCount) break;
+        store(PSO, &V);
+        Format_PostValue(PSO, PSO->Comma, POST_VALUE_REGION, Current.Time, t, entry, nt, Current.NbrHar,
+                         PSO->HarmonicToTime, PSO->NoNewLine, &V);
+      }
+  Current.Region = savedRegion;
+  if(!Msg.errorCount) Pos_WriteFooter(PSO, TimeSteps, 0);
+  List_Delete(TimeSteps);
+  List_Delete(Entries);
+}

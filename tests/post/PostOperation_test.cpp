@@ -1,0 +1,601 @@
+// tests/post/PostOperation_test.cpp
+// The post-operations of tests/data/post/field.pro run on the unit square of
+// tests/data/geometry/square.msh with a system of stored solutions (times only: the quantities
+// read the coordinates and the time, not the unknowns). The views are read back by the mesher
+// program and compared with the exact fields; the tables with the exact integrals.
+// 1.* views: a linear field (min, max, probe), a vector at Depth 2, N time steps with their
+//     times, two steps of a complex system, an empty group;
+// 2.* tables: every second element, integrals OnGlobal and OnRegion with File > and >>, the
+//     text of Echo, the centre points of Depth 0 and the default Jacobian;
+// 3.* time steps: the last one only, beyond the stored solutions, no solution at all;
+// 4.* frequencies of one print leave the system's own; combination of quantities;
+// 5.* errors: an integral without integration method, an unopenable file;
+// 6.* storing mode on the unit cube: the skin of tetrahedra and of hexahedra (whole and split
+//     facets, subdivided), hexahedra cut into tetrahedra, sorted pieces;
+// 7.* interpolation without function space, data or element.
+#include "GmshCheck.h"
+#include "TestMain.h"
+#include "assembly/DofData.h"
+#include "assembly/Cal_WholeQuantity.h"
+#include "assembly/EvaluationState.h"
+#include "assembly/QuantityOnElement.h"
+#include "assembly/ValueOperations.h"
+#include "common/Message.h"
+#include "common/RunOptions.h"
+#include "geometry/GeoData.h"
+#include "geometry/MeshFiles.h"
+#include "language/ProblemStructure.h"
+#include "post/PostFormat.h"
+#include "post/PostOperation.h"
+#include "post/PostQuantity.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <climits>
+#include <cstring>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+static std::string readText(const std::string &path)
+{
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// The problem, the mesh and a system with the given solution times, in a fresh directory
+// that is also the problem directory (relative output names land there).
+struct PostRun {
+  std::string dir;
+  GeoData geo;
+  DofData sys{};
+  char *savedDirectory;
+  double pulsation = 2 * M_PI * 50;
+
+  explicit PostRun(std::vector<double> times, int NbrHar = 1, const char *meshName = "geometry/square.msh")
+  {
+    const testing::TestInfo *t = testing::UnitTest::GetInstance()->current_test_info();
+    Msg.errorCount = 0;  // earlier cases of this program may have counted errors on purpose
+    dir = testing::TempDir() + "kestrum_postop_" + t->name() + "_" + std::to_string(getpid()) + "/";
+    std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
+    if(system(cmd.c_str()) != 0) abort();
+    Problem_Free();
+    Problem_ResetConstants();
+    Problem_Read(Test_DataPath("post/field.pro").c_str());
+    EXPECT_EQ(Msg.errorCount, 0);
+    std::string mesh = Test_DataPath(meshName);
+    Geo_InitGeoData(&geo, 0, mesh.c_str());
+    EXPECT_EQ(Geo_OpenFile(mesh.c_str(), "rb"), 0);
+    EXPECT_EQ(Geo_ReadFile(&geo), 0);
+    Geo_CloseFile();
+    Geo_SetCurrentGeoData(&geo);
+    Current.GeoData = &geo;
+    sys.NbrHar = NbrHar;
+    sys.Solutions = List_Create(10, 10, sizeof(Solution));
+    for(size_t i = 0; i < times.size(); i++) {
+      Solution s{};
+      s.TimeStep = (int)i;
+      s.Time = times[i];
+      List_Add(sys.Solutions, &s);
+    }
+    sys.CurrentSolution = times.empty() ? nullptr : (Solution *)List_ElementPtr(sys.Solutions, 0);
+    sys.Val_Pulsation = NbrHar > 1 ? &pulsation : nullptr;
+    Current.DofData = &sys;
+    Current.DofDataArray = nullptr;
+    Current.NbrSystems = 0;
+    Current.NbrHar = NbrHar;
+    Current.Time = 0, Current.TimeImag = 0, Current.TimeStep = 0;
+    savedDirectory = RunOpt.problemDirectory;
+    RunOpt.problemDirectory = &dir[0];
+  }
+  ~PostRun()
+  {
+    RunOpt.problemDirectory = savedDirectory;
+    Current.DofData = nullptr;
+    Current.GeoData = nullptr;
+    Current.NbrHar = 1;
+    List_Delete(sys.Solutions);
+    Geo_SetCurrentGeoData(nullptr);
+    Geo_FreeGeoData(&geo);
+    Problem_Free();
+    std::string cmd = "rm -rf '" + dir + "'";
+    if(system_(cmd)) {}
+  }
+  static int system_(const std::string &cmd) { return ::system(cmd.c_str()); }
+  int postOperation(const char *name)
+  {
+    return List_FindIndexLinear(Problem_S.PostOperation, name, Cmp_PostOperationName);
+  }
+  // Runs a post-operation; returns the error count it added.
+  int run(const char *name)
+  {
+    int errors = Msg.errorCount;
+    int i = postOperation(name);
+    EXPECT_GE(i, 0) << name;
+    Pos_RunPostOperation(i);
+    int added = Msg.errorCount - errors;
+    Msg.errorCount = errors;
+    return added;
+  }
+  std::string text(const char *file) { return readText(dir + file); }
+};
+
+// Every view a post-operation wrote opens in the mesher program with one view of Steps steps
+// (none for the view of an empty group).
+static void expectViewsRead(const std::string &dir, int Steps)
+{
+  if(!Gmsh_Available()) return;
+  for(const char *file : {"f.pos", "g.pos", "t.pos", "empty.pos"}) {
+    SCOPED_TRACE(file);
+    GmshReport g = Gmsh_Check(dir + file);
+    EXPECT_EQ(g.Status, 0) << g.Output;
+    ASSERT_EQ(g.Views, 1) << g.Output;
+    EXPECT_EQ(g.View[0].Steps, std::string(file) == "empty.pos" ? 0 : Steps) << g.Output;
+  }
+}
+
+static std::vector<std::vector<double>> numbersByLine(const std::string &text)
+{
+  std::vector<std::vector<double>> lines;
+  std::istringstream s(text);
+  for(std::string l; std::getline(s, l);) {
+    std::istringstream ls(l);
+    std::vector<double> n;
+    for(double d; ls >> d;) n.push_back(d);
+    lines.push_back(n);
+  }
+  return lines;
+}
+
+TEST(PostOperation, ViewsOfExactFields)
+{
+  GMSH_REQUIRED();
+  PostRun r({0.});
+  ASSERT_EQ(r.run("Map"), 0);
+  // f = x + 2y + 3z on the unit square: 0 at (0,0), 3 at (1,1); linear, so any probe is exact.
+  std::vector<GmshProbe> probes = {{0, 0.3, 0.6, 0., {}}};
+  GmshReport g = Gmsh_Check(r.dir + "f.pos", &probes);
+  ASSERT_EQ(g.Views, 1) << g.Output;
+  EXPECT_EQ(g.View[0].Steps, 1);
+  EXPECT_NEAR(g.View[0].Min, 0., 1e-12);
+  EXPECT_NEAR(g.View[0].Max, 3., 1e-12);
+  ASSERT_EQ(probes[0].Values.size(), 1u) << g.Output;
+  EXPECT_NEAR(probes[0].Values[0][0], 1.5, 1e-9);
+  EXPECT_EQ(r.text("f.pos").compare(0, 11, "View \"f\" {\n"), 0);
+
+  // The vector (x, 2y, 0) at Depth 2: 4 triangles per element, |g| at most sqrt(5).
+  std::string gtext = r.text("g.pos");
+  size_t records = 0;
+  for(size_t at = gtext.find("\nVT("); at != std::string::npos; at = gtext.find("\nVT(", at + 1)) records++;
+  EXPECT_EQ(records, 4u * 14u - 1u + (gtext.compare(11, 3, "VT(") == 0 ? 1u : 0u));
+  probes = {{0, 0.3, 0.6, 0., {}}};
+  g = Gmsh_Check(r.dir + "g.pos", &probes);
+  ASSERT_EQ(g.Views, 1) << g.Output;
+  EXPECT_NEAR(g.View[0].Max, sqrt(5.), 1e-12);
+  ASSERT_EQ(probes[0].Values.size(), 1u) << g.Output;
+  ASSERT_EQ(probes[0].Values[0].size(), 3u);
+  EXPECT_NEAR(probes[0].Values[0][0], 0.3, 1e-9);
+  EXPECT_NEAR(probes[0].Values[0][1], 1.2, 1e-9);
+
+  // An empty group gives a valid empty view.
+  EXPECT_EQ(r.text("empty.pos"), "View \"f\" {\n};\n");
+}
+
+TEST(PostOperation, TimeStepsOfATransient)
+{
+  GMSH_REQUIRED();
+  PostRun r({0.25, 0.5, 0.75, 1.});
+  ASSERT_EQ(r.run("Map"), 0);
+  expectViewsRead(r.dir, 4);
+  std::string text = r.text("t.pos");
+  EXPECT_NE(text.find("\nTIME{0.25,0.5,0.75,1};\n};\n"), std::string::npos);
+  std::vector<GmshProbe> probes = {{0, 0.5, 0.25, 0., {}}};
+  GmshReport g = Gmsh_Check(r.dir + "t.pos", &probes);
+  ASSERT_EQ(g.Views, 1) << g.Output;
+  EXPECT_EQ(g.View[0].Steps, 4);
+  EXPECT_NEAR(g.View[0].Max, 3., 1e-12);
+  ASSERT_EQ(probes[0].Values.size(), 4u) << g.Output;
+  for(int k = 0; k < 4; k++) EXPECT_NEAR(probes[0].Values[k][0], 0.25 * (k + 1) * 1., 1e-9);
+  // The integral tables hold one value per step after the last step's time.
+  std::vector<std::vector<double>> lines = numbersByLine(r.text("energy.txt"));
+  ASSERT_GE(lines.size(), 2u);
+  ASSERT_EQ(lines[0].size(), 5u);
+  EXPECT_EQ(lines[0][0], 1.);
+  for(int k = 1; k < 5; k++) EXPECT_NEAR(lines[0][k], 1., 1e-12);
+}
+
+TEST(PostOperation, ComplexSingleStep)
+{
+  GMSH_REQUIRED();
+  PostRun r({0.}, 2);
+  ASSERT_EQ(r.run("Map"), 0);
+  expectViewsRead(r.dir, 2);
+  EXPECT_NE(r.text("f.pos").find("\nTIME{0,1};\n};\n"), std::string::npos);
+  GmshReport g = Gmsh_Check(r.dir + "f.pos");
+  ASSERT_EQ(g.Views, 1) << g.Output;
+  EXPECT_EQ(g.View[0].Steps, 2);
+  // Table values: real and imaginary part of the area.
+  std::vector<std::vector<double>> lines = numbersByLine(r.text("energy.txt"));
+  ASSERT_GE(lines.size(), 1u);
+  ASSERT_EQ(lines[0].size(), 3u);
+  EXPECT_NEAR(lines[0][1], 1., 1e-12);
+  EXPECT_EQ(lines[0][2], 0.);
+}
+
+TEST(PostOperation, Tables)
+{
+  PostRun r({0.});
+  ASSERT_EQ(r.run("Map"), 0);
+  expectViewsRead(r.dir, 1);
+  // Integrals over the unit square: area 1, and the integral of x + 2y at the integration
+  // points' coordinates, 3/2 (zero if the current point were left at the origin).
+  // File > appends, File >> appends after two empty lines. (The fixture's nodes lie within
+  // 1e-12 of the square's corners and midpoints.)
+  std::string energy = r.text("energy.txt");
+  std::vector<std::vector<double>> lines = numbersByLine(energy);
+  ASSERT_EQ(lines.size(), 7u) << energy;
+  EXPECT_EQ(energy.substr(energy.size() - 11), "\n\nMap done\n");
+  ASSERT_EQ(lines[0].size(), 2u);
+  EXPECT_EQ(lines[0][0], 0.);
+  EXPECT_NEAR(lines[0][1], 1., 1e-12);
+  EXPECT_TRUE(lines[1].empty() && lines[2].empty());
+  ASSERT_EQ(lines[3].size(), 2u);
+  EXPECT_NEAR(lines[3][1], 1.5, 1e-12);
+  // OnRegion: one line for region 1.
+  lines = numbersByLine(r.text("region.txt"));
+  ASSERT_EQ(lines.size(), 1u);
+  ASSERT_EQ(lines[0].size(), 2u);
+  EXPECT_NEAR(lines[0][1], 1., 1e-12);
+  // RegionValue: the sum over the regions once per step; RegionTable: title, count, values.
+  std::string sum = r.text("sum.txt");
+  EXPECT_EQ(sum.compare(0, 9, "# A on 1\n"), 0) << sum;
+  lines = numbersByLine(sum);
+  ASSERT_EQ(lines.size(), 2u) << sum;
+  ASSERT_EQ(lines[1].size(), 1u) << sum;
+  EXPECT_NEAR(lines[1][0], 1., 1e-12);
+  std::string rtable = r.text("rtable.txt");
+  EXPECT_EQ(rtable.compare(0, 11, "# A on 1\n1\n"), 0) << rtable;
+  // Depth -2 keeps every second element: 7 of the 14 triangles, nodes then the value of f.
+  lines = numbersByLine(r.text("every2.txt"));
+  ASSERT_EQ(lines.size(), 7u);
+  for(const std::vector<double> &l : lines) {
+    ASSERT_EQ(l.size(), 12u);
+    for(int i = 0; i < 3; i++) EXPECT_NEAR(l[9 + i], l[3 * i] + 2 * l[3 * i + 1] + 3 * l[3 * i + 2], 1e-12);
+  }
+  // Depth 0: one point per element at its centre; the quantity has no Jacobian method.
+  ASSERT_EQ(r.run("Default"), 0);
+  lines = numbersByLine(r.text("d.txt"));
+  ASSERT_EQ(lines.size(), 14u);
+  for(const std::vector<double> &l : lines) {
+    ASSERT_EQ(l.size(), 9u);
+    EXPECT_EQ(l[0], 15);             // a point
+    EXPECT_NEAR(l[8], l[2], 1e-12);  // $X at the centre is the centre's x
+  }
+}
+
+TEST(PostOperation, TimeStepSelection)
+{
+  PostRun r({0.5, 1.5});
+  PostSubOperation pso{};
+  GrowList *steps = Pos_InitTimeSteps(&pso);
+  ASSERT_EQ(List_Count(steps), 2);
+  Pos_SelectTimeStep(steps, 1);
+  EXPECT_EQ(Current.Time, 1.5);
+  List_Delete(steps);
+  // Beyond the stored solutions: the last one.
+  steps = List_Create(1, 1, sizeof(int));
+  int beyond = 7;
+  List_Add(steps, &beyond);
+  Current.Time = 0;
+  Pos_SelectTimeStep(steps, 0);
+  EXPECT_EQ(Current.Time, 1.5);
+  EXPECT_EQ(Current.TimeStep, 7);
+  EXPECT_EQ(r.sys.CurrentSolution, (Solution *)List_ElementPtr(r.sys.Solutions, 1));
+  List_Delete(steps);
+  pso.LastTimeStepOnly = 1;
+  steps = Pos_InitTimeSteps(&pso);
+  ASSERT_EQ(List_Count(steps), 1);
+  int last;
+  List_Read(steps, 0, &last);
+  EXPECT_EQ(last, 1);
+  List_Delete(steps);
+}
+
+TEST(PostOperation, NoSolutionLeavesTheTime)
+{
+  PostRun r({});
+  PostSubOperation pso{};
+  pso.LastTimeStepOnly = 1;
+  GrowList *steps = Pos_InitTimeSteps(&pso);
+  ASSERT_EQ(List_Count(steps), 1);
+  int last;
+  List_Read(steps, 0, &last);
+  EXPECT_EQ(last, -1);
+  Current.Time = 42., Current.TimeImag = 4.;
+  Pos_SelectTimeStep(steps, 0);
+  EXPECT_EQ(Current.Time, 42.);
+  EXPECT_EQ(Current.TimeImag, 4.);
+  EXPECT_EQ(r.sys.CurrentSolution, nullptr);
+  List_Delete(steps);
+}
+
+TEST(PostOperation, FrequenciesHoldForOnePrint)
+{
+  PostRun r({0.}, 2);
+  int i = r.postOperation("Map");
+  PostOperation *PO = (PostOperation *)List_ElementPtr(Problem_S.PostOperation, i);
+  PostProcessing *PP = (PostProcessing *)List_ElementPtr(Problem_S.PostProcessing, PO->PostProcessingIndex);
+  Formulation *F = (Formulation *)List_ElementPtr(Problem_S.Formulation, PP->FormulationIndex);
+  PostSubOperation options = *(PostSubOperation *)List_ElementPtr(PO->Items, 0), *item = &options;
+  options.Frequencies = List_Create(2, 2, sizeof(double));
+  options.Legend = 2;
+  double f = 60.;
+  List_Add(options.Frequencies, &f);
+  Pos_PostOperation(F, PP, item);
+  EXPECT_EQ(Msg.errorCount, 0);
+  EXPECT_NE(r.text("f.pos").find("\"60 Hz (Real Part: COSINUS)\""), std::string::npos);
+  if(Gmsh_Available()) {
+    GmshReport g = Gmsh_Check(r.dir + "f.pos");
+    ASSERT_EQ(g.Views, 1) << g.Output;
+    EXPECT_EQ(g.View[0].Steps, 2);
+  }
+  EXPECT_DOUBLE_EQ(r.pulsation, 2 * M_PI * 50);
+  List_Clear(options.Frequencies);
+  Pos_PostOperation(F, PP, item);
+  EXPECT_NE(r.text("f.pos").find("\"50 Hz (Real Part: COSINUS)\""), std::string::npos);
+  List_Add(options.Frequencies, &f);
+  // More frequencies than the system has pulsations.
+  List_Add(options.Frequencies, &f);
+  {
+    Test_ExitOnError exitOnError;
+    try {
+      Pos_PostOperation(F, PP, item);
+      ADD_FAILURE() << "no error";
+    }
+    catch(const MsgExit &e) {
+      EXPECT_EQ(e.text, "Too many frequencies specified in PostOperation");
+    }
+  }
+  EXPECT_DOUBLE_EQ(r.pulsation, 2 * M_PI * 50);
+  List_Delete(options.Frequencies);
+}
+
+TEST(PostOperation, CombineQuantities)
+{
+  struct { int Op, Order; double Expect; } cases[] = {
+    {1, 0, 7}, {1, 1, 7}, {2, 0, 3}, {2, 1, -3}, {3, 1, 10}, {4, 0, 2.5}, {4, 1, 0.4}, {9, 0, 2}};
+  for(const auto &c : cases) {
+    SCOPED_TRACE(c.Op * 10 + c.Order);
+    Value local{}, cumulative{};
+    local.Type = cumulative.Type = SCALAR;
+    local.Val[0] = 2, cumulative.Val[0] = 5;
+    Pos_CombineQuantities(c.Op, c.Order, &local, &cumulative);
+    EXPECT_DOUBLE_EQ(local.Val[0], c.Expect);
+  }
+}
+
+// The text of the first error a call reports, with exit-on-error off: the call must return
+// safely after it (and free what it holds).
+template <class F> static std::string errorText(F f)
+{
+  int before = Msg.errorCount;
+  fflush(stderr);
+  testing::internal::CaptureStderr();
+  f();
+  fflush(stderr);
+  std::string err = testing::internal::GetCapturedStderr();
+  int errors = Msg.errorCount - before;
+  Msg.errorCount = before;
+  if(!errors) return "";
+  size_t at = err.find("Error   : ");
+  if(at == std::string::npos) return err;
+  at += 10;
+  return err.substr(at, err.find_first_of("\n\033", at) - at);
+}
+
+TEST(PostOperation, Errors)
+{
+  PostRun r({0.});
+  EXPECT_EQ(errorText([&] { Pos_RunPostOperation(r.postOperation("NoMethod")); }),
+            "Missing Integration method in PostProcesssing Quantity 'Bad'");
+  Msg.errorCount = 0;
+  EXPECT_EQ(errorText([&] { Pos_RunPostOperation(r.postOperation("Unwritable")); }),
+            "Unable to open file '" + r.dir + "no/such/dir/f.pos'");
+  Msg.errorCount = 0;
+}
+
+// --- storing mode ---------------------------------------------------------------------------
+
+// The pieces of a written view: node coordinates per record (the values are not needed).
+static std::vector<std::vector<double>> recordCoordinates(const std::string &text, char head)
+{
+  std::vector<std::vector<double>> records;
+  for(size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+    if(at + 3 >= text.size() || text[at + 1] != 'S' || text[at + 2] != head || text[at + 3] != '(') continue;
+    size_t end = text.find(')', at);
+    std::vector<double> c;
+    std::string inside = text.substr(at + 4, end - at - 4);
+    for(char &ch : inside) if(ch == ',') ch = ' ';
+    std::istringstream s(inside);
+    for(double d; s >> d;) c.push_back(d);
+    records.push_back(c);
+  }
+  return records;
+}
+
+static double triangleArea(const std::vector<double> &c)
+{
+  double a[3] = {c[3] - c[0], c[4] - c[1], c[5] - c[2]}, b[3] = {c[6] - c[0], c[7] - c[1], c[8] - c[2]};
+  double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+  return 0.5 * sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+}
+
+static double tetVolume(const std::vector<double> &c)
+{
+  double a[3], b[3], d[3];
+  for(int i = 0; i < 3; i++) a[i] = c[3 + i] - c[i], b[i] = c[6 + i] - c[i], d[i] = c[9 + i] - c[i];
+  return fabs(a[0] * (b[1] * d[2] - b[2] * d[1]) - a[1] * (b[0] * d[2] - b[2] * d[0]) +
+              a[2] * (b[0] * d[1] - b[1] * d[0])) / 6.;
+}
+
+static bool onCubeFace(const std::vector<double> &c)
+{
+  for(int k = 0; k < 3; k++) {
+    bool all0 = true, all1 = true;
+    for(size_t i = k; i < c.size(); i += 3) all0 = all0 && fabs(c[i]) < 1e-12, all1 = all1 && fabs(c[i] - 1) < 1e-12;
+    if(all0 || all1) return true;
+  }
+  return false;
+}
+
+struct StoreCase {
+  const char *Name, *Mesh;
+  int Skin, Simplex, Depth, Sort;
+  char Head;            // element letter of the records
+  double Measure;       // total area (triangles) or volume (tetrahedra)
+};
+static const StoreCase StoreCases[] = {
+  {"6.tet-skin",            "geometry/box-tet.msh", 1, 0, 1, 0, 'T', 6.},
+  {"6.tet-skin-depth2",     "geometry/box-tet.msh", 1, 0, 2, 0, 'T', 6.},
+  {"6.tet-skin-sorted",     "geometry/box-tet.msh", 1, 0, 1, 1, 'T', 6.},
+  {"6.hex-skin-split",      "geometry/box-hex.msh", 1, 1, 1, 0, 'T', 6.},
+  {"6.hex-skin",            "geometry/box-hex.msh", 1, 0, 1, 0, 'Q', 0.},
+  {"6.hex-simplex",         "geometry/box-hex.msh", 0, 1, 1, 0, 'S', 1.},
+  {"6.hex-simplex-depth2",  "geometry/box-hex.msh", 0, 1, 2, 0, 'S', 1.},
+};
+
+TEST(PostOperation, StoringModeOnTheCube)
+{
+  GMSH_REQUIRED();
+  for(const StoreCase &c : StoreCases) {
+    SCOPED_TRACE(c.Name);
+    PostRun r({0.}, 1, c.Mesh);
+    int i = r.postOperation("Map");
+    PostOperation *PO = (PostOperation *)List_ElementPtr(Problem_S.PostOperation, i);
+    PostProcessing *PP = (PostProcessing *)List_ElementPtr(Problem_S.PostProcessing, PO->PostProcessingIndex);
+    Formulation *F = (Formulation *)List_ElementPtr(Problem_S.Formulation, PP->FormulationIndex);
+    PostSubOperation item = *(PostSubOperation *)List_ElementPtr(PO->Items, 0);  // f on Domain
+    item.Skin = c.Skin, item.DecomposeInSimplex = c.Simplex, item.Depth = c.Depth, item.Sort = c.Sort;
+    item.FileName = (char *)"s.pos";
+    Pos_PostOperation(F, PP, &item);
+    ASSERT_EQ(Msg.errorCount, 0);
+    std::string text = r.text("s.pos");
+    std::vector<std::vector<double>> records = recordCoordinates(text, c.Head);
+    ASSERT_FALSE(records.empty()) << text.substr(0, 300);
+    double measure = 0.;
+    for(const std::vector<double> &rc : records) {
+      if(c.Skin) {
+        EXPECT_TRUE(onCubeFace(rc));
+      }
+      if(c.Head == 'T') measure += triangleArea(rc);
+      if(c.Head == 'S') measure += tetVolume(rc);
+    }
+    if(c.Measure) {
+      EXPECT_NEAR(measure, c.Measure, 1e-12);
+    }
+    if(c.Head == 'Q') {
+      EXPECT_EQ(records.size(), 6u * 9u);  // the 54 outer faces of the 27 hexahedra
+    }
+    if(c.Sort) {
+      // by the sums of x, then y, then z
+      for(size_t k = 1; k < records.size(); k++) {
+        double a = 0, b = 0;
+        for(int n = 0; n < 3; n++) a += records[k - 1][3 * n], b += records[k][3 * n];
+        EXPECT_LE(a, b + 1e-9);
+      }
+    }
+    GmshReport g = Gmsh_Check(r.dir + "s.pos");
+    ASSERT_EQ(g.Views, 1) << g.Output;
+    EXPECT_EQ(g.View[0].Steps, 1);
+    EXPECT_NEAR(g.View[0].Min, 0., 1e-12);
+    EXPECT_NEAR(g.View[0].Max, 6., 1e-12);
+  }
+}
+
+// A local and a cumulative quantity combined on every node: f + A and A - f (area 1).
+TEST(PostOperation, CombinedQuantities)
+{
+  PostRun r({0.});
+  int i = r.postOperation("Map");
+  PostOperation *PO = (PostOperation *)List_ElementPtr(Problem_S.PostOperation, i);
+  PostProcessing *PP = (PostProcessing *)List_ElementPtr(Problem_S.PostProcessing, PO->PostProcessingIndex);
+  Formulation *F = (Formulation *)List_ElementPtr(Problem_S.Formulation, PP->FormulationIndex);
+  int f = List_FindIndexLinear(PP->Quantities, "f", Cmp_PostQuantityName);
+  int A = List_FindIndexLinear(PP->Quantities, "A", Cmp_PostQuantityName);
+  int domain = List_FindIndexLinear(Problem_S.Group, "Domain", Cmp_GroupName);
+  struct { int First, Second, Support0, Op; const char *Name; double Sign, Add; } cases[] = {
+    {f, A, -1, 1, "f+A", 1, 1}, {A, f, 0, 2, "A-f", -1, 1}};
+  for(const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    PostSubOperation item = *(PostSubOperation *)List_ElementPtr(PO->Items, 4);  // SimpleTable
+    item.Depth = 1;
+    item.PostQuantities[0] = c.First, item.PostQuantities[1] = c.Second;
+    item.Supports[0] = c.Support0 < 0 ? -1 : domain, item.Supports[1] = c.Support0 < 0 ? domain : -1;
+    item.CombinationType = c.Op;
+    item.Format = FORMAT_GMSHPARSED;
+    item.FileName = (char *)"c.pos";
+    Pos_PostOperation(F, PP, &item);
+    ASSERT_EQ(Msg.errorCount, 0);
+    std::string text = r.text("c.pos");
+    EXPECT_EQ(text.compare(0, 7 + strlen(c.Name), "View \"" + std::string(c.Name) + "\""), 0) << text.substr(0, 40);
+    // every value is Sign * f + Add at its node
+    for(size_t at = text.find("\nST("); at != std::string::npos; at = text.find("\nST(", at + 1)) {
+      size_t open = text.find("){", at), close = text.find("};", open);
+      std::string coords = text.substr(at + 4, open - at - 4), values = text.substr(open + 2, close - open - 2);
+      for(char &ch : coords) if(ch == ',') ch = ' ';
+      for(char &ch : values) if(ch == ',') ch = ' ';
+      std::istringstream cs(coords), vs(values);
+      for(int n = 0; n < 3; n++) {
+        double x, y, z, v;
+        cs >> x >> y >> z;
+        vs >> v;
+        EXPECT_NEAR(v, c.Sign * (x + 2 * y + 3 * z) + c.Add, 1e-12);
+      }
+    }
+  }
+  // OnRegion takes one quantity only.
+  PostSubOperation item = *(PostSubOperation *)List_ElementPtr(PO->Items, 7);  // A[Domain] OnRegion
+  item.PostQuantities[1] = f;
+  item.CombinationType = 1;
+  item.FileName = nullptr;
+  EXPECT_EQ(errorText([&] { Pos_PostOperation(F, PP, &item); }),
+            "Only one PostProcessing Quantity allowed in PostOperation");
+  Msg.errorCount = 0;
+  item = *(PostSubOperation *)List_ElementPtr(PO->Items, 0);
+  item.FileName = nullptr;
+  item.SubType = 12;
+  EXPECT_EQ(errorText([&] { Pos_PostOperation(F, PP, &item); }), "Unknown Operation type for Print");
+  Msg.errorCount = 0;
+  item.Type = 3;
+  EXPECT_EQ(errorText([&] { Pos_PostOperation(F, PP, &item); }), "Unknown PostSubOperation type");
+  Msg.errorCount = 0;
+}
+
+// Interpolation of a quantity that has nothing to interpolate from.
+TEST(FemInterpolation, MissingSpaceOrData)
+{
+  PostRun r({0.});
+  QuantityOnElement Q;
+  memset(&Q, 0, sizeof(Q));
+  Value V;
+  EXPECT_EQ(errorText([&] { Pos_FemInterpolation(nullptr, nullptr, &Q, 1, 0, -1, 0, &V); }),
+            "No available function space for quantity");
+  EXPECT_EQ(V.Type, SCALAR);
+  EXPECT_EQ(V.Val[0], 0.);
+  FunctionSpace *FS = (FunctionSpace *)List_ElementPtr(Problem_S.FunctionSpace, 0);
+  Q.FunctionSpace = FS;
+  EXPECT_EQ(errorText([&] { Pos_FemInterpolation(nullptr, nullptr, &Q, 1, 0, -1, 0, &V); }),
+            "No available data to interpolate quantity");
+  // With data but no element: a warning and the value 0.
+  FS->DofData = &r.sys;
+  r.sys.GeoDataIndex = r.geo.Num;
+  int errors = Msg.errorCount;
+  Pos_FemInterpolation(nullptr, nullptr, &Q, 1, 0, -1, 0, &V);
+  EXPECT_EQ(Msg.errorCount, errors);
+  EXPECT_EQ(V.Val[0], 0.);
+  FS->DofData = nullptr;
+}
