@@ -31,20 +31,22 @@ run_step "constants-and-loops: constants, lists, loops and printing" turns
 
 cd "$top/examples/magnetostatic-core-coil"
 run_step "magnetostatic-core-coil: what the problem offers" core-coil
-run_step "magnetostatic-core-coil: solve MagSta_a (writes core-coil.pre and core-coil.res)" core-coil -solve MagSta_a
-run_step "magnetostatic-core-coil: post-process Map_a from the saved results" core-coil -pos Map_a
+run_step "magnetostatic-core-coil: solve MagSta_a and print the magnetic energy (writes core-coil.pre and core-coil.res)" \
+  core-coil -solve MagSta_a -pos Energy
 
 cd "$top/examples/layered-capacitor"
-run_step "layered-capacitor: electrostatics of two dielectric layers, solve EleSta_v" capacitor -solve EleSta_v
+run_step "layered-capacitor: electrostatics of two dielectric layers, solve EleSta_v, view v.pos" \
+  capacitor -solve EleSta_v -pos Map_v
 
 cd "$top/examples/eddy-current-slab"
-run_step "eddy-current-slab: eddy currents in a slab at 50 Hz, solve Eddy_h" slab -solve Eddy_h
+run_step "eddy-current-slab: eddy currents in a slab at 50 Hz, solve Eddy_h, view h.pos" \
+  slab -solve Eddy_h -pos Map_h
 
 cd "$top/examples"
 if [ $failed -ne 0 ]; then
-  echo "Not every step ran to its end (see the messages above; post-processing may not be"
-  echo "available yet, see README.md). The solved examples left their .pre and .res files in"
-  echo "their folders under $(pwd)."
+  echo "Not every step ran to its end (see the messages above). The examples left their"
+  echo "results in their folders under $(pwd)."
 else
-  echo "Results are in the example folders under $(pwd)."
+  echo "Results (.pre, .res, and the .pos views that gmsh opens) are in the example folders"
+  echo "under $(pwd)."
 fi
