@@ -8,7 +8,8 @@
 //          Current.Element, Treatment_PreResolutions (global basis functions).
 // Errors:  Msg_Error "Empty DofData in FunctionSpace '%s' (no unknowns?)", "Unknown
 //          TreatmentStatus (%d)"; fatal "Number of basis functions (%d) exceeds
-//          NBR_MAX_BASISFUNCTIONS: ..." before an 82nd entry would be written.
+//          NBR_MAX_BASISFUNCTIONS: ..." before an 82nd entry would be written; "More than %d
+//          groups of entities on Element %d" when the element's group slots are used up.
 #include "FormulationTreatment.h"
 
 #include "assembly/Cal_WholeQuantity.h"
@@ -27,12 +28,14 @@
 // Written by Treatment_SetMaxOrder (FormulationTreatment.cpp).
 extern double Treatment_MaxOrder;
 
+namespace {
 // One entity of a basis function on the element.
 struct Candidate {
   int Entity;        // absolute entity number
   int Local;         // index in the element's list of the function (slot for groups)
   int Sub;           // sub-function index added to the basis-function number
 };
+}  // namespace
 
 static int inRegionList(GrowList *List, int Region)
 {
@@ -125,6 +128,44 @@ static int groupsOf(Element *E, Group *EG, BasisFunction *BF, int Kind, Candidat
   return nbr;
 }
 
+static int inSortedList(GrowList *L, int Entity)
+{
+  return L && List_Search(L, &Entity, Cmp_Int);
+}
+
+// Groups of edges on nodes: each node of E (unless excluded by the supplementary list) stands
+// for the edges of the group's edge list that touch it, each oriented towards the node, so
+// that the sum of their edge functions is the node's gradient.
+static int groupsOfEdgesOnNodes(Element *E, Group *EG, BasisFunction *BF, Candidate *C, int MaxC)
+{
+  if(!EG->ExtendedList && Generate_ExtendedGroup(EG) < 0) return 0;
+  GeoElement *g = E->GeoElement;
+  int nbr = 0;
+  for(int k = 0; k < g->NbrNodes && nbr < MaxC; k++) {
+    int node = std::abs(g->NumNodes[k]);
+    if(EG->InitialSuppList && inSortedList(EG->ExtendedSuppList, node)) continue;
+    int slot = -1;
+    for(int e = 0; e < g->NbrEdges; e++) {
+      if(!inSortedList(EG->ExtendedList, std::abs(g->NumEdges[e]))) continue;
+      const int *row = Geo_LocalNodesOfEdge(g, e);
+      if(!row) return nbr;
+      // local orientation first node -> second node; towards the node is +1
+      int towards = std::abs(row[1]) == k + 1 ? 1 : std::abs(row[0]) == k + 1 ? -1 : 0;
+      if(!towards) continue;
+      if(slot < 0) {
+        if((slot = newSlot(E, node, BF, 0)) < 0) return nbr;
+        C[nbr].Entity = node, C[nbr].Local = slot, C[nbr].Sub = 0;
+        nbr++;
+      }
+      ElementGroupOfEntities *S = &E->GroupsOfEntities[slot];
+      // the edge function carries the global orientation; undo it for the local one
+      int sign = towards * (g->NumEdges[e] < 0 ? -1 : 1);
+      if(S->NbrEntities < MAX_NODES) S->NumEntities[S->NbrEntities++] = sign * (e + 1);
+    }
+  }
+  return nbr;
+}
+
 // The entities of the basis function on E, by its entity group's function; their number.
 static int entitiesOf(Element *E, BasisFunction *BF, Group *EG, Candidate *C, int MaxC)
 {
@@ -185,8 +226,8 @@ static int entitiesOf(Element *E, BasisFunction *BF, Group *EG, Candidate *C, in
     if(!g->NumFacets && Geo_NumberElementFacets(g) < 0) return 0;
     return groupsOf(E, EG, BF, 2, C, MaxC);
   case GEO_GF_GROUPSOFEDGESONNODESOF:
-    Msg_Error("GroupsOfEdgesOnNodesOf is not yet available");
-    return 0;
+    if(!g->NumEdges && Geo_NumberElementEdges(g) < 0) return 0;
+    return groupsOfEdgesOnNodes(E, EG, BF, C, MaxC);
   default: return 0;  // the basis function is skipped
   }
 }
@@ -287,7 +328,8 @@ int Get_CollectElementDofs(Element *E, FunctionSpace *FS, QuantityOnElement *Q, 
       if(status == STATUS_PRE) {
         // group slots and global regions come from the entity group itself
         int fromGroup = EG->FunctionType == GEO_GF_GLOBAL || EG->FunctionType == GEO_GF_GROUPSOFNODESOF ||
-                        EG->FunctionType == GEO_GF_GROUPSOFEDGESOF || EG->FunctionType == GEO_GF_GROUPSOFFACETSOF;
+                        EG->FunctionType == GEO_GF_GROUPSOFEDGESOF || EG->FunctionType == GEO_GF_GROUPSOFFACETSOF ||
+                        EG->FunctionType == GEO_GF_GROUPSOFEDGESONNODESOF;
         if(!fromGroup && Get_IsEntityMemberOfGroup(EG, C[c].Entity, 1) != 1)
           continue;
         if(EG->FunctionType == GEO_GF_GLOBAL) registerPreResolution(E, C[c].Local);

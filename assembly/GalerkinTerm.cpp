@@ -142,6 +142,7 @@ void Cal_FreeGalerkinTerm(GalerkinTerm *T)
 
 // Shape functions of one element type at the points of one rule: they do not depend on the
 // element, so they are computed once per run.
+namespace {
 struct ShapeCache {
   int Type;
   IntegrationRule Rule;
@@ -150,6 +151,7 @@ struct ShapeCache {
   double n[CACHED_POINTS][CACHED_NODES];
   double dndu[CACHED_POINTS][CACHED_NODES][3];
 };
+}  // namespace
 static ShapeCache shapeCache[SHAPE_CACHE_SLOTS];
 static int shapeCacheUsed, shapeCacheNext;
 
@@ -179,6 +181,7 @@ static ShapeCache *shapesOf(Element *E, IntegrationRule Rule, int NbrPoints)
 }
 
 // Jacobians of the element at the points of one rule, shared by the terms of one element.
+namespace {
 struct JacobianCache {
   const GeoElement *Geo;
   JacobianFunction Function;
@@ -188,6 +191,7 @@ struct JacobianCache {
   int Done[CACHED_POINTS];
   double Jac[CACHED_POINTS][3][3], Det[CACHED_POINTS], Inv[CACHED_POINTS][3][3];
 };
+}  // namespace
 static JacobianCache jacobianCache;
 
 static void resetCaches() { jacobianCache.Geo = nullptr; }
@@ -439,12 +443,14 @@ static int testShape(GalerkinTerm *T, QuantityOnElement *QS, double u, double v,
 
 // The integration rule, Jacobian case and function of E, kept in W for the next element of
 // the same type and region; -1 after the message.
+namespace {
 struct ElementSetup {
   IntegrationCaseElement *Rule;
   JacobianCase *Case;
   JacobianFunction Function;
   int Dimension;
 };
+}  // namespace
 
 static int elementSetup(Element *E, GalerkinTerm *T, GalerkinTermWork *W, ElementSetup *S)
 {
@@ -478,10 +484,12 @@ static int elementSetup(Element *E, GalerkinTerm *T, GalerkinTermWork *W, Elemen
 }
 
 // What one integration point needs of the element's values.
+namespace {
 struct PointValues {
   double EquRef[NBR_MAX_BASISFUNCTIONS][3], EquMapped[NBR_MAX_BASISFUNCTIONS][3];
   Value Vals[NBR_MAX_BASISFUNCTIONS];   // coefficient times the Dof values
 };
+}  // namespace
 
 // dofValues: the Dof values at the point, times the coefficient (per Dof when it holds Dof{}).
 static int dofValues(Element *E, GalerkinTerm *T, GalerkinTermWork *W, QuantityOnElement *QS,

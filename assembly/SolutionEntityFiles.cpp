@@ -8,6 +8,7 @@
 
 #include "assembly/PreProcessingFile.h"
 #include "common/Message.h"
+#include "common/OsServices.h"
 
 #include <map>
 #include <string>
@@ -99,5 +100,5 @@ void Dof_SaveSolutionWithEntityNum(const char *Name, DofData *D, const char *Gro
       fprintf(f[2], "%d 0\n", e);
     }
   }
-  for(int k = 0; k < 3; k++) fclose(f[k]);
+  for(int k = 0; k < 3; k++) Os_CloseWrittenFile(f[k], names[k].c_str());
 }

@@ -8,6 +8,7 @@
 
 #include "assembly/PreProcessingFile.h"
 #include "common/Message.h"
+#include "common/OsServices.h"
 
 #include <cstring>
 
@@ -28,7 +29,7 @@ void Dof_WriteResFormatHeader(const char *Name, int Binary)
   fprintf(f, "$ResFormat /* Kestrum %s, %s */\n", "2.2.2", Binary ? "binary" : "ascii");
   fprintf(f, "1.1 %d\n", Binary ? 1 : 0);
   fprintf(f, "$EndResFormat\n");
-  fclose(f);
+  Os_CloseWrittenFile(f, Name);
 }
 
 void Dof_WriteSolutionBlock(const char *Name, DofData *D, int Binary, double Time,
@@ -46,7 +47,7 @@ void Dof_WriteSolutionBlock(const char *Name, DofData *D, int Binary, double Tim
   if(Binary) LinAlg_WriteVector(f, &D->CurrentSolution->x);
   else LinAlg_PrintVector(f, &D->CurrentSolution->x, 0, nullptr, nullptr);
   fprintf(f, "$EndSolution\n");
-  fclose(f);
+  Os_CloseWrittenFile(f, Name);
 }
 
 // Reads lines until one starts with "$"; 1 with it in line, 0 at end of file. Sets *other

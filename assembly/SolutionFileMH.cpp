@@ -12,6 +12,7 @@
 #include "assembly/EvaluationState.h"
 #include "assembly/PreProcessingFile.h"
 #include "common/Message.h"
+#include "common/OsServices.h"
 
 #include <cmath>
 #include <vector>
@@ -84,7 +85,7 @@ void Dof_SaveSolutionExtendedMH(const char *Name, DofData *D, int Binary, int Nb
   fprintf(f, "%d 0 0 0 \n", D->Num);
   writeComponents(f, spread, Binary, 1);
   fprintf(f, "$EndSolution\n");
-  fclose(f);
+  Os_CloseWrittenFile(f, Name);
 }
 
 void Dof_SaveSolutionMHtoTime(const char *Name, DofData *D, int Binary, GrowList *Times)
@@ -116,5 +117,5 @@ void Dof_SaveSolutionMHtoTime(const char *Name, DofData *D, int Binary, GrowList
     writeComponents(f, sample, Binary, 0);
     fprintf(f, "$EndSolution\n");
   }
-  fclose(f);
+  Os_CloseWrittenFile(f, Name);
 }

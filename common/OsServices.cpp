@@ -46,6 +46,18 @@ int Os_CapBlasThreads()
 
 void Os_CheckLimits() { Os_CapBlasThreads(); }
 
+int Os_CloseWrittenFile(FILE *file, const char *name)
+{
+  if(!file) return 0;
+  int failed = ferror(file);
+  failed |= fclose(file);
+  if(failed) {
+    Msg_Error("Unable to write file '%s'", name);
+    return -1;
+  }
+  return 0;
+}
+
 // Splits a command line into words: blanks separate, double quotes group (and are dropped).
 static std::vector<std::string> splitWords(const char *command)
 {

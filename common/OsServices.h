@@ -2,6 +2,8 @@
 #ifndef KESTRUM_OSSERVICES_H
 #define KESTRUM_OSSERVICES_H
 
+#include <cstdio>
+
 // Os_CpuAndMemory: user-mode CPU seconds of this process and its peak resident set size in
 // bytes; a failed query leaves the values as the caller set them.
 void Os_CpuAndMemory(double *cpu, long *memory);
@@ -14,5 +16,9 @@ int Os_CapBlasThreads();
 // Os_RunCommand: runs a command (words split at blanks, double quotes group; no shell) and
 // waits for it. Returns 0; a command that cannot start or ends badly is a warning.
 int Os_RunCommand(const char *command);
+// Os_CloseWrittenFile: closes a file written by the solver and checks that everything reached
+// it (a full disk shows only at the last flush). Null is ignored.
+// On failure: Msg_Error "Unable to write file '%s'"; returns -1, else 0.
+int Os_CloseWrittenFile(FILE *file, const char *name);
 
 #endif

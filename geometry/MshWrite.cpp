@@ -8,6 +8,7 @@
 #include "MeshFiles.h"
 #include "common/Malloc.h"
 #include "common/Message.h"
+#include "common/OsServices.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -137,13 +138,8 @@ int Geo_SaveMesh(GeoData *GeoData, GrowList *Regions, const char *FileName)
   Msg_Info("Saving mesh in file \"%s\" (%d nodes, %d elements)", FileName, part.NbrNodes,
            part.NbrElements);
   writePart(file, GeoData, &part, codes);
-  int failed = ferror(file);
-  failed |= fclose(file);
+  int rc = Os_CloseWrittenFile(file, FileName);
   Free(codes);
   freePart(&part);
-  if(failed) {
-    Msg_Error("Unable to write file '%s'", FileName);
-    return -1;
-  }
-  return 0;
+  return rc;
 }

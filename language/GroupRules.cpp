@@ -129,13 +129,10 @@ int Group_Number(int Value, const char *Base)
     owns = 0;
     return i;
   }
+  // An unknown name was reported when it was read: one message is enough.
+  if(Value == GROUP_UNKNOWN) return -1;
   Parser_ErrorFormat("Bad Group right hand side");
   return Value;
-}
-
-int Group_ReferenceIndex(int Value, const char *Base)
-{
-  return Value == GROUP_UNKNOWN ? -1 : Group_Number(Value, Base);
 }
 
 void Group_FromString(GrowList *List, const char *Name)

@@ -444,7 +444,7 @@ void ChangeOfState_Quantity(char *name)
   Free(name);
 }
 
-void ChangeOfState_In(int group) { changeOfState.InIndex = Group_ReferenceIndex(group, "OP_In"); }
+void ChangeOfState_In(int group) { changeOfState.InIndex = Group_Number(group, "OP_In"); }
 
 void ChangeOfState_Criterion(double value) { changeOfState.Criterion = value; }
 

@@ -236,7 +236,7 @@ void OpItem_UpdateConstraint(char *system, int hasGroup, int group, char *type)
   int index = OpItem_SystemIndex(system);
   int groupIndex = -1, code = 1;
   if(hasGroup) {
-    groupIndex = Group_ReferenceIndex(group, "OP_UpdateCst");
+    groupIndex = Group_Number(group, "OP_UpdateCst");
     int notFound;
     code = Kw_CodeOfName(Kw_ConstraintTypes, type, &notFound);
     if(notFound) {
@@ -381,7 +381,7 @@ void OpItem_PrintNumbers(int timeSteps, GrowList *numbers)
 // --- other operations with forms of their own ------------------------------------------------
 void OpItem_ChangeOfCoordinates(int group, int expression, int hasMore, double num, int expression2)
 {
-  int groupIndex = Group_ReferenceIndex(group, "OP_ChgCoord");
+  int groupIndex = Group_Number(group, "OP_ChgCoord");
   OpItem_Start(OPERATION_CHANGEOFCOORDINATES);
   Operation *w = OpItem_Working();
   w->Case.ChangeOfCoordinates.GroupIndex = groupIndex;
@@ -430,7 +430,7 @@ void OpItem_AdaptRelax(char *system, GrowList *factors, double checkFirst)
 void OpItem_SaveWithEntityNum(char *system, int hasGroup, int group, int hasFlag, double flag)
 {
   int index = OpItem_SystemIndex(system);
-  int groupIndex = hasGroup ? Group_ReferenceIndex(group, "OP_SaveSolutionWithEntityNum") : -1;
+  int groupIndex = hasGroup ? Group_Number(group, "OP_SaveSolutionWithEntityNum") : -1;
   OpItem_Start(OPERATION_SAVESOLUTIONWITHENTITYNUM);
   Operation *w = OpItem_Working();
   w->DefineSystemIndex = index;
@@ -473,7 +473,7 @@ void OpItem_MovingBand(int type, char *group)
 void OpItem_SaveMesh(char *system, int group, char *file, int expression)
 {
   int index = OpItem_SystemIndex(system);
-  int groupIndex = Group_ReferenceIndex(group, "OP_SaveMesh");
+  int groupIndex = Group_Number(group, "OP_SaveMesh");
   OpItem_Start(OPERATION_SAVEMESH);
   Operation *w = OpItem_Working();
   w->DefineSystemIndex = index;

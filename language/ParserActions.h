@@ -17,12 +17,10 @@ int Add_Group(Group *Row, char *Name, int Merge, int Mode, int Index);
 // count; 2: a copy); an existing name is overwritten in place. Returns the index.
 int Add_Expression(Expression *Row, char *Name, int Mode);
 // Group_Number: a group reference value as an index: an inline definition (-1) held by the
-// group row under construction is registered in mode 1 under Base; other negative values:
-// "Bad Group right hand side" and the value itself.
+// group row under construction is registered in mode 1 under Base; an unknown name (-2,
+// reported when it was read) gives -1; other negative values: "Bad Group right hand side" and
+// the value itself.
 int Group_Number(int Value, const char *Base);
-// Group_ReferenceIndex: Group_Number, except that an unknown name (reported when it was read)
-// gives -1 without a second message.
-int Group_ReferenceIndex(int Value, const char *Base);
 // Group_FromString: appends the regions a text names (group, numeric constant, or a positive
 // integer) to List; else "Unknown Group '%s'".
 void Group_FromString(GrowList *List, const char *Name);

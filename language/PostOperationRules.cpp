@@ -189,7 +189,7 @@ void PostItem_Quantity(char *name, int hasSupport, int group)
   if(i < 0) Parser_ErrorFormat("Unknown PostProcessing Quantity: %s", name);
   int k = quantityCount < 2 ? quantityCount : 1;
   item.PostQuantities[k] = i;
-  item.Supports[k] = hasSupport ? Group_ReferenceIndex(group, "PO_Support") : -1;
+  item.Supports[k] = hasSupport ? Group_Number(group, "PO_Support") : -1;
   Free(quantityNames[k]);
   quantityNames[k] = name;
   quantityCount++;
@@ -215,19 +215,19 @@ void PostItem_OnGlobal()
 void PostItem_OnRegion(int group)
 {
   item.SubType = 1;
-  item.Case.RegionIndex = Group_ReferenceIndex(group, "PO_OnRegion");
+  item.Case.RegionIndex = Group_Number(group, "PO_OnRegion");
 }
 
 void PostItem_OnElementsOf(int group)
 {
   item.SubType = 2;
-  item.Case.RegionIndex = Group_ReferenceIndex(group, "PO_OnElementsOf");
+  item.Case.RegionIndex = Group_Number(group, "PO_OnElementsOf");
 }
 
 void PostItem_OnGrid(int group)
 {
   item.SubType = 5;
-  item.Case.RegionIndex = Group_ReferenceIndex(group, "PO_OnGrid");
+  item.Case.RegionIndex = Group_Number(group, "PO_OnGrid");
 }
 
 // The points of the point kinds, with the counts of coordinates found when one is not three.
@@ -277,7 +277,7 @@ void PostItem_OnParamGrid(int e0, int e1, int e2, GrowList *l0, GrowList *l1, Gr
 void PostItem_WithArgument(int group, char *argument, double from, double to, double divisions)
 {
   item.SubType = 11;
-  item.Case.WithArgument.RegionIndex = Group_ReferenceIndex(group, "PO_On");
+  item.Case.WithArgument.RegionIndex = Group_Number(group, "PO_On");
   int i = List_FindIndexLinear(Problem_S.Expression, argument, Cmp_ExpressionName);
   if(i < 0) Parser_ErrorFormat("Unknown Name of Expression: %s", argument);
   Free(argument);
@@ -299,10 +299,10 @@ void PostItem_Text(char *text, char *text2, int expression)
 void PostItem_PrintGroup(int group)
 {
   item.Type = 2;
-  item.Case.PrintGroup.GroupIndex = Group_ReferenceIndex(group, "PO_Group");
+  item.Case.PrintGroup.GroupIndex = Group_Number(group, "PO_Group");
 }
 
-void PostItem_PrintGroupIn(int group) { item.Case.PrintGroup.InIndex = Group_ReferenceIndex(group, "PO_Group"); }
+void PostItem_PrintGroupIn(int group) { item.Case.PrintGroup.InIndex = Group_Number(group, "PO_Group"); }
 
 void PostItem_Plot()
 {

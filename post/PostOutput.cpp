@@ -5,6 +5,7 @@
 #include "PostOutput.h"
 #include "PostFormat.h"
 #include "common/Message.h"
+#include "common/OsServices.h"
 #include "common/RunOptions.h"
 
 #include <cstring>
@@ -47,10 +48,7 @@ int Pos_CloseOutput()
 {
   int rc = 0;
   if(PostOutput.File) {
-    if(fclose(PostOutput.File)) {
-      Msg_Error("Unable to write file '%s'", PostOutput.FileName);
-      rc = -1;
-    }
+    rc = Os_CloseWrittenFile(PostOutput.File, PostOutput.FileName);
   }
   else
     fflush(stdout);

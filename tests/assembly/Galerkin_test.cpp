@@ -798,3 +798,46 @@ TEST(GalerkinElement, MissingMethodsAndRules)
     EXPECT_EQ(re, 0.);
   }
 }
+
+// Groups of edges on nodes: the group function of node n is the sum of its edges' functions,
+// each oriented towards n, which is the gradient of the nodal function; so the mass matrix of
+// the group functions is the P1 stiffness matrix. Nodes of the supplementary list have none.
+static std::string edgeGroupProblem(const std::string &Entity)
+{
+  return "Group { Omega = Region[20]; Other = Region[30]; }\n"
+         "FunctionSpace { { Name E; Type Form1; BasisFunction {\n"
+         "  { Name g; NameOfCoef cg; Function BF_GroupOfEdges; Support Omega; Entity " + Entity + "; } } } }\n"
+         "Jacobian { { Name JVol; Case { { Region All; Jacobian Vol; } } } }\n"
+         "Integration { { Name I1; Case { { Type Gauss; Case { { GeoElement Triangle; NumberOfPoints 3; } } } } } }\n"
+         "Formulation { { Name F; Type FemEquation; Quantity { { Name a; Type Local; NameOfSpace E; } }\n"
+         "  Equation { Galerkin { [ Dof{a}, {a} ]; In Omega; Jacobian JVol; Integration I1; } } } }\n";
+}
+
+TEST(GalerkinWalk, GroupsOfEdgesOnNodesAreGradients)
+{
+  Test_FemRun run;
+  ASSERT_TRUE(run.Setup(edgeGroupProblem("GroupsOfEdgesOnNodesOf[Omega]"), "assembly/one-triangle.msh"))
+    << run.Read.err << run.Pre.err;
+  ASSERT_EQ(run.D.NbrDof, 3);
+  run.Generate();
+  EXPECT_EQ(run.Cal.errors, 0) << run.Cal.err;
+  Triangle T;
+  int num = firstBasisFunctionNum();
+  for(int i = 0; i < 3; i++)
+    for(int j = 0; j < 3; j++) {
+      double re, im;
+      run.Entry(run.DofOf(num, i + 1), run.DofOf(num, j + 1), &re, &im);
+      EXPECT_NEAR(re, T.stiffness(i, j), 1e-12) << i << " " << j;
+    }
+}
+
+TEST(GalerkinWalk, GroupsOfEdgesOnNodesLeaveOutTheSupplementaryNodes)
+{
+  Test_FemRun run;
+  ASSERT_TRUE(run.Setup(edgeGroupProblem("GroupsOfEdgesOnNodesOf[Omega, Not Other]"), "assembly/many-triangles.msh"))
+    << run.Read.err << run.Pre.err;
+  int num = firstBasisFunctionNum();
+  EXPECT_EQ(run.D.NbrDof, 2);  // nodes 1, 4 and 5 touch region 30
+  EXPECT_TRUE(run.DofOf(num, 2) && run.DofOf(num, 3));
+  EXPECT_FALSE(run.DofOf(num, 1) || run.DofOf(num, 4) || run.DofOf(num, 5));
+}

@@ -349,6 +349,7 @@ TEST(OperationErrors, OneErrorWithFileAndLine)
     {"4.group", "GenerateGroup[A, Nowhere];", "Unknown Group: Nowhere"},
     {"4.band-group", "InitMovingBand2D[Nowhere];", "Unknown Group: Nowhere"},
     {"4.all-group", "ChangeOfCoordinates[All, dt[]];", "Bad Group right hand side"},
+    {"4.unknown-group-reference", "UpdateConstraint[A, Nowhere, Assign];", "Unknown Group: Nowhere"},
     {"4.constraint-type", "UpdateConstraint[A, Bnd, Asign];", "Unknown type of Constraint: Asign"},
     {"4.generic", "Slove[A];", "Unknown type of Operation: Slove"},
     {"4.reserved-generic", "Update A;", "syntax error (A)"},

@@ -513,6 +513,7 @@ TEST(SectionErrors, OneErrorWithFileAndLine)
     {"co.filter", "Constraint { { Case { {\nFilter 1; } } } }", "Filter incompatible with Type"},
     {"co.name", "Constraint { { Name C; }\n{ Name C; } }", "Redefinition of Constraint C"},
     {"co.region-all", "Constraint { { Case { {\nRegion All; } } } }", "Bad Group right hand side"},
+    {"co.region-unknown", "Constraint { { Case { {\nRegion Nowhere; } } } }", "Unknown Group: Nowhere"},
     {"ja.type", "Jacobian { { Case { {\nJacobian Vool; } } } }", "Unknown type of Jacobian: Vool"},
     {"ja.count", "Jacobian { { Case { {\nJacobian VolPlpdX {1}; } } } }", "Wrong number of parameters for Jacobian 'VolPlpdX' (1 instead of 2)"},
     {"ja.name", "Jacobian { { Name J; }\n{ Name J; } }", "Redefinition of JacobianMethod J"},
