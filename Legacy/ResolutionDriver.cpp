@@ -10,6 +10,7 @@
 #include "OperationInterpreter.h"
 
 #include "assembly/Cal_WholeQuantity.h"
+#include "assembly/Constraint.h"
 #include "assembly/DofData.h"
 #include "assembly/EvaluationState.h"
 #include "assembly/FormulationTreatment.h"
@@ -473,6 +474,7 @@ static void postProcessing(Resolution *Res, int NbrDofData, DofData *DofDataBase
 
 static void freeRun()
 {
+  Constraint_FreeLinkCaches();
   for(int i = 0; i < List_Count(Resolution_DofDataList); i++)
     Dof_FreeDofData((DofData *)List_ElementPtr(Resolution_DofDataList, i));
   List_Delete(Resolution_DofDataList);

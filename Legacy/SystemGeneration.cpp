@@ -9,6 +9,7 @@
 #include "ResolutionDriver.h"
 
 #include "assembly/Cal_WholeQuantity.h"
+#include "assembly/Constraint.h"
 #include "assembly/DofData.h"
 #include "assembly/EvaluationState.h"
 #include "assembly/FormulationTreatment.h"
@@ -193,6 +194,7 @@ void UpdateConstraint(ResolutionSystem *System, DofData *D, DofData *DofDataBase
 {
   int saved = TreatmentStatus;
   TreatmentStatus = STATUS_CST;
+  Constraint_NewUpdate();  // link couples are made again for the new values
   Generate_TreatFormulations(System, DofDataBase, "UpdateConstraint");
   TreatmentStatus = saved;
   if(Msg.errorCount) return;

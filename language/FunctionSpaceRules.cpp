@@ -11,6 +11,7 @@
 #include "ProblemStructure.h"
 #include "common/Malloc.h"
 #include "common/Message.h"
+#include "geometry/BF_Global.h"
 
 #include <cstring>
 #include <string>
@@ -30,6 +31,8 @@ static void freeBasis(BasisFunction *b)
 {
   Free(b->Name);
   Free(b->NameOfCoef);
+  for(int k = 0; k < List_Count(b->GlobalBasisFunction); k++)
+    BF_FreeGlobalQuantity((GlobalBasisFunction *)List_ElementPtr(b->GlobalBasisFunction, k));
   List_Delete(b->GlobalBasisFunction);
   List_Delete(b->SubFunction);
   List_Delete(b->SubdFunction);
