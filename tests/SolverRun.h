@@ -75,9 +75,11 @@ inline std::string workDir()
   return dir;
 }
 
-inline SolverRun runSolver(const std::string &dir, const RunSetup &setup)
+// runProgram: runs Program (an absolute path) with the arguments of setup; runSolver runs
+// the solver executable of this test program.
+inline SolverRun runProgram(const std::string &program, const std::string &dir, const RunSetup &setup)
 {
-  std::vector<std::string> args = {KESTRUM_EXECUTABLE};
+  std::vector<std::string> args = {program};
   args.insert(args.end(), setup.args.begin(), setup.args.end());
   std::vector<char *> argv;
   for(std::string &a : args) argv.push_back(&a[0]);
@@ -129,6 +131,11 @@ inline SolverRun runSolver(const std::string &dir, const RunSetup &setup)
   if(!setup.stdoutToPipe) r.out = readFile(out);
   r.err = readFile(err);
   return r;
+}
+
+inline SolverRun runSolver(const std::string &dir, const RunSetup &setup)
+{
+  return runProgram(KESTRUM_EXECUTABLE, dir, setup);
 }
 
 inline SolverRun runSolver(const std::vector<std::string> &args)
