@@ -5,14 +5,7 @@
 
 static GeoData geo;
 
-static void Fuzz_Setup(int *, char ***)
-{
-  const char *mesh = KESTRUM_FUZZ_DATA "/geometry/square.msh";
-  Geo_InitGeoData(&geo, 0, mesh);
-  if(Geo_OpenFile(mesh, "rb") || Geo_ReadFile(&geo)) Msg_Exit(2);
-  Geo_CloseFile();
-  Geo_SetCurrentGeoData(&geo);
-}
+static void Fuzz_Setup(int *, char ***) { Fuzz_LoadFixedMesh(&geo); }
 
 static void Fuzz_Read(const char *path)
 {

@@ -7,6 +7,8 @@
 
 #include "common/Message.h"
 #include "common/SanitizerOptions.h"
+#include "geometry/GeoData.h"
+#include "geometry/MeshFiles.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -15,6 +17,17 @@
 // Fuzz_Read reads one input file.
 static void Fuzz_Setup(int *argc, char ***argv);
 static void Fuzz_Read(const char *path);
+
+// Fuzz_LoadFixedMesh: the small square mesh of the fixtures, read into geo and made current,
+// for readers that read into an existing mesh.
+inline void Fuzz_LoadFixedMesh(GeoData *geo)
+{
+  const char *mesh = KESTRUM_FUZZ_DATA "/geometry/square.msh";
+  Geo_InitGeoData(geo, 0, mesh);
+  if(Geo_OpenFile(mesh, "rb") || Geo_ReadFile(geo)) Msg_Exit(2);
+  Geo_CloseFile();
+  Geo_SetCurrentGeoData(geo);
+}
 
 // Every end of a run, the readers' error exit too, skips the libraries' exit handlers: they
 // cost more than the read itself, and a forked run has nothing to finalise.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # tests/fuzz/run.sh SECONDS: builds the fuzz targets (AFL++ compilers, AddressSanitizer and
 # UndefinedBehaviorSanitizer) in build-fuzz/ and fuzzes every reader for SECONDS each from the
-# seed corpus in tests/fuzz/corpus/. Fails on any crash, hang or sanitizer report; prints the
+# seed corpus in tests/fuzz/corpus/ and the test fixtures. Fails on any crash, hang or sanitizer report; prints the
 # executions per target. Findings stay in build-fuzz/findings/<target>/default/{crashes,hangs}.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -24,21 +24,32 @@ export OMPI_MCA_ess_singleton_isolated=1 OPENBLAS_NUM_THREADS=1
 export AFL_SKIP_CPUFREQ=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 AFL_NO_UI=1
 export AFL_NO_AFFINITY=1 AFL_SKIP_CRASHES=0 AFL_QUIET=1
 
-# target:corpus
+# target:corpus. Each target's seeds are its corpus folder (seeds of its own and the
+# regression inputs of findings) plus the test fixtures of its format.
 targets=(problem:problem mesh:mesh adaptation:adaptation pre_real:pre pre_complex:pre
          res_real:res res_complex:res)
+fixtures_problem=(examples/*/*.pro tests/data/language/*.pro tests/data/language/corpus/*.pro)
+fixtures_mesh=(tests/data/geometry/*.msh examples/*/*.msh)
+fixtures_adaptation=() fixtures_pre=() fixtures_res=()
+seeds=$(mktemp -d)
+trap 'rm -f "$log"; rm -rf "$seeds"' EXIT
 status=0
 findings=build-fuzz/findings
 mkdir -p "$findings"
 printf '%-18s %12s %10s %8s %6s\n' target executions paths crashes hangs
 for t in "${targets[@]}"; do
   name=${t%%:*}
-  corpus=tests/fuzz/corpus/${t#*:}
+  kind=${t#*:}
+  corpus=$seeds/$name
+  mkdir -p "$corpus"
+  [ -d "tests/fuzz/corpus/$kind" ] && cp tests/fuzz/corpus/"$kind"/* "$corpus"/
+  fixtures="fixtures_${kind}[@]"
+  for f in "${!fixtures}"; do [ -f "$f" ] && cp "$f" "$corpus/"; done
   out=$findings/$name
   rm -rf "$out"
   # Inputs that include files are read from a scratch directory, never from the sources.
   work=$(mktemp -d)
-  (cd "$work" && afl-fuzz -V "$seconds" -t 2000 -m none -i "$OLDPWD/$corpus" -o "$OLDPWD/$out" \
+  (cd "$work" && afl-fuzz -V "$seconds" -t 2000 -m none -i "$corpus" -o "$OLDPWD/$out" \
      -- "$OLDPWD/build-fuzz/tests/fuzz/fuzz_$name" @@ > "$OLDPWD/$out.log" 2>&1) || {
     echo "fuzz_$name: afl-fuzz failed"; tail -20 "$out.log"; status=1; rm -rf "$work"; continue; }
   rm -rf "$work"
