@@ -7,6 +7,7 @@
 // 2.* skins are closed surfaces: every directed edge once in each direction;
 // 3.* the two orderings (position, chain) with a gap between chains and an empty list;
 // 4.* errors: a point or a quadrangle divided, chain sort of triangles.
+#include "PostTestSupport.h"
 #include "TestMain.h"
 #include "common/Message.h"
 #include "geometry/GeoData.h"
@@ -33,12 +34,7 @@ struct CellsMesh {
   GeoData geo;
   CellsMesh()
   {
-    std::string path = Test_DataPath("post/cells.msh");
-    Geo_InitGeoData(&geo, 0, path.c_str());
-    EXPECT_EQ(Geo_OpenFile(path.c_str(), "rb"), 0);
-    EXPECT_EQ(Geo_ReadFile(&geo), 0);
-    Geo_CloseFile();
-    Geo_SetCurrentGeoData(&geo);
+    Test_LoadCellsMesh(&geo);
   }
   ~CellsMesh()
   {
@@ -323,25 +319,6 @@ TEST(PostElement, ChainSort)
 }
 
 // --- errors ---------------------------------------------------------------------------------
-
-// The text of the first error a call reports, with exit-on-error off: the call must return
-// safely after it (and free what it holds).
-template <class F> static std::string errorText(F f)
-{
-  int before = Msg.errorCount;
-  fflush(stderr);
-  testing::internal::CaptureStderr();
-  f();
-  fflush(stderr);
-  std::string err = testing::internal::GetCapturedStderr();
-  int errors = Msg.errorCount - before;
-  Msg.errorCount = before;
-  if(!errors) return "";
-  size_t at = err.find("Error   : ");
-  if(at == std::string::npos) return err;
-  at += 10;
-  return err.substr(at, err.find_first_of("\n\033", at) - at);
-}
 
 TEST(PostElement, Errors)
 {

@@ -8,6 +8,7 @@
 //     FrequencyTable), view names;
 // 3.* output files: File, File >, File >>, a relative name, the time-step suffix, an
 //     unopenable file.
+#include "PostTestSupport.h"
 #include "GmshCheck.h"
 #include "TestMain.h"
 #include "assembly/EvaluationState.h"
@@ -56,12 +57,7 @@ struct Fixture {
   std::vector<PostElement *> pieces;
   Fixture(int Format = FORMAT_GMSHVIEW)
   {
-    std::string path = Test_DataPath("post/cells.msh");
-    Geo_InitGeoData(&geo, 0, path.c_str());
-    EXPECT_EQ(Geo_OpenFile(path.c_str(), "rb"), 0);
-    EXPECT_EQ(Geo_ReadFile(&geo), 0);
-    Geo_CloseFile();
-    Geo_SetCurrentGeoData(&geo);
+    Test_LoadCellsMesh(&geo);
     pso.Format = Format;
     pso.ChangeOfCoordinates[0] = pso.ChangeOfCoordinates[1] = pso.ChangeOfCoordinates[2] = -1;
     Format_Reset();
@@ -345,19 +341,6 @@ TEST(PostFormat, Legends)
 }
 
 // --- tables ---------------------------------------------------------------------------------
-
-static std::vector<std::vector<double>> numbersByLine(const std::string &text)
-{
-  std::vector<std::vector<double>> lines;
-  std::istringstream s(text);
-  for(std::string l; std::getline(s, l);) {
-    std::istringstream ls(l);
-    std::vector<double> n;
-    for(double d; ls >> d;) n.push_back(d);
-    lines.push_back(n);
-  }
-  return lines;
-}
 
 TEST(PostFormat, ElementTables)
 {

@@ -13,6 +13,7 @@
 // 6.* storing mode on the unit cube: the skin of tetrahedra and of hexahedra (whole and split
 //     facets, subdivided), hexahedra cut into tetrahedra, sorted pieces;
 // 7.* interpolation without function space, data or element.
+#include "PostTestSupport.h"
 #include "GmshCheck.h"
 #include "TestMain.h"
 #include "assembly/DofData.h"
@@ -136,19 +137,6 @@ static void expectViewsRead(const std::string &dir, int Steps)
     ASSERT_EQ(g.Views, 1) << g.Output;
     EXPECT_EQ(g.View[0].Steps, std::string(file) == "empty.pos" ? 0 : Steps) << g.Output;
   }
-}
-
-static std::vector<std::vector<double>> numbersByLine(const std::string &text)
-{
-  std::vector<std::vector<double>> lines;
-  std::istringstream s(text);
-  for(std::string l; std::getline(s, l);) {
-    std::istringstream ls(l);
-    std::vector<double> n;
-    for(double d; ls >> d;) n.push_back(d);
-    lines.push_back(n);
-  }
-  return lines;
 }
 
 TEST(PostOperation, ViewsOfExactFields)
@@ -376,25 +364,6 @@ TEST(PostOperation, CombineQuantities)
     Pos_CombineQuantities(c.Op, c.Order, &local, &cumulative);
     EXPECT_DOUBLE_EQ(local.Val[0], c.Expect);
   }
-}
-
-// The text of the first error a call reports, with exit-on-error off: the call must return
-// safely after it (and free what it holds).
-template <class F> static std::string errorText(F f)
-{
-  int before = Msg.errorCount;
-  fflush(stderr);
-  testing::internal::CaptureStderr();
-  f();
-  fflush(stderr);
-  std::string err = testing::internal::GetCapturedStderr();
-  int errors = Msg.errorCount - before;
-  Msg.errorCount = before;
-  if(!errors) return "";
-  size_t at = err.find("Error   : ");
-  if(at == std::string::npos) return err;
-  at += 10;
-  return err.substr(at, err.find_first_of("\n\033", at) - at);
 }
 
 TEST(PostOperation, Errors)
