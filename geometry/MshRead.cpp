@@ -203,7 +203,8 @@ static int readNodes(MshReader *r, const char *Section)
   return rc;
 }
 
-// Appends one element; its number must be positive.
+// Appends one element; its number and its node numbers must be positive (the edge and facet
+// numbering keeps orientations in the signs of node numbers).
 static int addElement(MshReader *r, int Num, int Type, int Region, int ElementaryRegion,
                       int NbrNodes, const int *Nodes)
 {
@@ -211,6 +212,12 @@ static int addElement(MshReader *r, int Num, int Type, int Region, int Elementar
     Msg_Error("Element number %d is not positive in mesh file '%s'", Num, Geo_MeshFileName());
     return -1;
   }
+  for(int i = 0; i < NbrNodes; i++)
+    if(Nodes[i] <= 0) {
+      Msg_Error("Node number %d of element %d is not positive in mesh file '%s'", Nodes[i], Num,
+                Geo_MeshFileName());
+      return -1;
+    }
   GeoElement e;
   e.Num = Num;
   e.Type = Type;

@@ -216,6 +216,10 @@ static std::vector<BadCase> badCases()
     { "3.garbage-node", format + "$Nodes\n1\n1 0 x 0\n$EndNodes\n", "Prematured end of file" },
     { "3.element-number-0", format + nodes + "$Elements\n1\n0 15 2 1 1 1\n$EndElements\n",
       "Element number 0 is not positive in mesh file" },
+    { "3.element-node-0", format + nodes + "$Elements\n1\n1 2 2 1 1 1 0 3\n$EndElements\n",
+      "Node number 0 of element 1 is not positive in mesh file" },
+    { "3.binary-element-node-negative", binaryMesh({ 15, 1, 0, 4, -2147483647 - 1 }, 1),
+      "Node number -2147483648 of element 4 is not positive in mesh file" },
     { "3.duplicate-element", format + nodes + "$Elements\n3\n3 15 0 1\n2 15 0 2\n3 15 0 3\n$EndElements\n",
       "Duplicate element number 3 in mesh file" },
   };
