@@ -42,6 +42,15 @@ cd "$top/examples/eddy-current-slab"
 run_step "eddy-current-slab: eddy currents in a slab at 50 Hz, solve Eddy_h, view h.pos" \
   slab -solve Eddy_h -pos Map_h
 
+cd "$top/examples/transient-slab-diffusion"
+run_step "transient-slab-diffusion: a field step diffusing into a slab, TimeLoopTheta, view h.pos" \
+  diffusion -solve Diffusion_h -pos Map_h
+
+cd "$top/examples/saturated-core-coil"
+run_step "saturated-core-coil: a saturable core, Newton iterations (IterativeLoop), view b.pos" \
+  saturated -solve Newton_a -pos Map_b
+run_step "saturated-core-coil: the same field with SolveNL (PETSc SNES)" saturated -solve Snes_a
+
 cd "$top/examples"
 if [ $failed -ne 0 ]; then
   echo "Not every step ran to its end (see the messages above). The examples left their"

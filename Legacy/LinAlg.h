@@ -145,6 +145,20 @@ int LinAlg_ScanVector(FILE *file, LinAlg_Vector *V);
 // (100), n, m) entries, rows of the current system's non-local unknowns with m; a row may
 // grow beyond its preallocation. Solver unused.
 void LinAlg_CreateMatrix(LinAlg_Matrix *M, LinAlg_Solver *Solver, int n, int m);
+// LinAlg_FixedReserveRequested: 1 when -petsc_prealloc is given, so matrices keep the fixed
+// reserve instead of their recorded pattern.  State: reads the option database.
+int LinAlg_FixedReserveRequested();
+// LinAlg_CreatePatternMatrix (LinAlg_MatrixPattern.cpp): an n x m matrix that only records
+// where entries are added (values are dropped); it takes MatSetValues only.  On failure:
+// "PETSc error %d", P->M null.
+void LinAlg_CreatePatternMatrix(LinAlg_Matrix *P, int n, int m);
+// LinAlg_CreateMatrixFromPattern (LinAlg_MatrixPattern.cpp): a matrix of P's size
+// preallocated with exactly P's recorded entries (an AIJ one holds them as zeros, assembled),
+// so additions on that pattern never allocate; it still takes entries beyond it.  P is left
+// for the caller to destroy.  On failure: "PETSc error %d".
+void LinAlg_CreateMatrixFromPattern(LinAlg_Matrix *M, LinAlg_Matrix *P);
+// LinAlg_IsNewMatrix: 1 when M was never assembled and holds no entry (its pattern is free).
+int LinAlg_IsNewMatrix(LinAlg_Matrix *M);
 void LinAlg_DestroyMatrix(LinAlg_Matrix *M);
 void LinAlg_CopyMatrix(LinAlg_Matrix *M1, LinAlg_Matrix *M2);  // M2 = M1, patterns may differ
 void LinAlg_ZeroMatrix(LinAlg_Matrix *M);                      // stored entries 0, pattern kept

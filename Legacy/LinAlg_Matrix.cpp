@@ -4,6 +4,7 @@
 // an AXPY or copy has replaced its storage. A matrix that was never assembled is assembled
 // by the first operation that reads or combines it; zeroing keeps it unassembled, since
 // assembling an empty matrix would drop its preallocation.
+// A system matrix may instead be made from a recorded pattern (LinAlg_MatrixPattern.cpp).
 // Reads:  option -petsc_prealloc; the current system's non-local equations.
 // Errors: "PETSc error %d"; "Wrong arguments in '<operation>'"; the unfinished
 //         GetColumnInMatrix (and ProdMatrixComplex of Kestrum-real) "... not yet implemented".
@@ -56,6 +57,22 @@ void LinAlg_CreateMatrix(LinAlg_Matrix *M, LinAlg_Solver *Solver, int n, int m)
   if(!rc) rc = LinAlg_AllowNewEntries(M->M);
   Free(perRow);
   LinAlg_CheckPetscError(rc);
+}
+
+int LinAlg_FixedReserveRequested()
+{
+  PetscBool set = PETSC_FALSE;
+  PetscOptionsHasName(nullptr, nullptr, "-petsc_prealloc", &set);
+  return set ? 1 : 0;
+}
+
+int LinAlg_IsNewMatrix(LinAlg_Matrix *M)
+{
+  PetscBool assembled = PETSC_FALSE;
+  MatInfo info;
+  if(!M->M || MatAssembled(M->M, &assembled) || assembled) return 0;
+  if(MatGetInfo(M->M, MAT_LOCAL, &info)) return 0;
+  return info.nz_used == 0;
 }
 
 void LinAlg_DestroyMatrix(LinAlg_Matrix *M) { LINALG_CALL(MatDestroy(&M->M)); }

@@ -8,6 +8,7 @@
 #include "OperationInterpreter.h"
 #include "SolutionOperations.h"
 #include "SystemGeneration.h"
+#include "TimeLoops.h"
 
 #include "assembly/DofData.h"
 #include "assembly/EvaluationState.h"
@@ -25,6 +26,9 @@ OperationRunState Operation_State = {0, 0, 0, 1, 0, 0, -1, 1., 0., 0.};
 void Operation_ResetState()
 {
   Operation_State = OperationRunState{0, 0, 0, 1, 0, 0, -1, 1., 0., 0.};
+  Update_ResetState();
+  SolveNL_Release();
+  Corrections_Release();
 }
 
 int Operation_StopRequested()
@@ -208,6 +212,8 @@ static void runOne(Operation *Op, Resolution *Res, DofData *DofDataBase, GeoData
   }
   if(solutionOperation(Op, Res, DofDataBase, GeoDataBase, Res2, DofDataBase2)) return;
   if(Operation_Control(Res, Op, DofDataBase, GeoDataBase, Res2, DofDataBase2)) return;
+  if(Operation_EigenAndMesh(Res, Op, DofDataBase, GeoDataBase, Res2)) return;
+  if(Operation_Loop(Res, Op, DofDataBase, GeoDataBase, Res2, DofDataBase2, Again)) return;
   Msg_Warning("Operation: ? ? ?");
 }
 

@@ -56,4 +56,9 @@ int Operation_StopRequested();
 int Operation_Control(Resolution *Res, Operation *Op, DofData *DofDataBase,
                       GeoData *GeoDataBase, Resolution *Res2, DofData *DofDataBase2);
 
+// Operation_EigenAndMesh (OperationEigenMesh.cpp): EigenSolve, EigenSolveJac, the mesh and
+// moving-band operations and IterativeLinearSolver. Returns 1 when it ran the code, 0 when the code is not one of them.
+int Operation_EigenAndMesh(Resolution *Res, Operation *Op, DofData *DofDataBase,
+                           GeoData *GeoDataBase, Resolution *Res2);
+
 #endif

@@ -474,6 +474,7 @@ static void postProcessing(Resolution *Res, int NbrDofData, DofData *DofDataBase
 
 static void freeRun()
 {
+  Operation_ResetState();  // the operations' work objects and lists go before the DofData
   Constraint_FreeLinkCaches();
   for(int i = 0; i < List_Count(Resolution_DofDataList); i++)
     Dof_FreeDofData((DofData *)List_ElementPtr(Resolution_DofDataList, i));

@@ -149,6 +149,8 @@ void Generate_System(ResolutionSystem *System, DofData *D, DofData *DofDataBase,
     forEachSeparate(D, 1);
   }
   else {
+    Generate_PreallocateSystem(System, D, DofDataBase, Jacobian);
+    if(Msg.errorCount) return;
     if(!D->OnlyRHS) LinAlg_ZeroMatrix(&D->A);
     LinAlg_ZeroVector(&D->b);
     forEachListedPair(D, 1);

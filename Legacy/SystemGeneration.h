@@ -26,6 +26,12 @@ void UpdateConstraint(ResolutionSystem *System, DofData *D, DofData *DofDataBase
 // ("Freeing Solution %d"); nothing with -pos.
 void Free_UnusedSolutions(DofData *D);
 
+// Generate_PreallocateSystem (SystemPreallocation.cpp): before A (and, with Jacobian, Jac)
+// is first generated, records its pattern in one walk of the formulations and re-creates it
+// with exactly that storage; nothing with -petsc_prealloc, OnlyRHS or an A already filled.
+void Generate_PreallocateSystem(ResolutionSystem *System, DofData *D, DofData *DofDataBase,
+                                int Jacobian);
+
 // Generate_TreatFormulations: attaches and treats every formulation of the system (the
 // common core of the three functions above).
 void Generate_TreatFormulations(ResolutionSystem *System, DofData *DofDataBase,

@@ -110,6 +110,9 @@ GeoElement *Geo_FindGeoElementIn(GeoData *GeoData, int Num)
 {
   GrowList *list = GeoData->Elements;
   if(!list || !list->count) return nullptr;
+  // Dense numbering from 1 (the usual mesh) finds the element at Num-1 without a search.
+  if(Num >= 1 && Num <= list->count && ((GeoElement *)list->storage)[Num - 1].Num == Num)
+    return (GeoElement *)list->storage + (Num - 1);
   GeoElement key;
   key.Num = Num;
   return (GeoElement *)bsearch(&key, list->storage, (size_t)list->count, sizeof(GeoElement),
@@ -143,6 +146,9 @@ MeshNode *Geo_FindMeshNodeIn(GeoData *GeoData, int Num)
   GrowList *list = GeoData->Nodes;
   if(!list || !list->count) return nullptr;
   sortNodes(list);
+  // Dense numbering from 1 (the usual mesh) finds the node at Num-1 without a search.
+  if(Num >= 1 && Num <= list->count && ((MeshNode *)list->storage)[Num - 1].Num == Num)
+    return (MeshNode *)list->storage + (Num - 1);
   MeshNode key;
   key.Num = Num;
   return (MeshNode *)bsearch(&key, list->storage, (size_t)list->count, sizeof(MeshNode),
