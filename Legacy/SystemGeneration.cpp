@@ -7,6 +7,7 @@
 //          GenerateSeparate".
 #include "SystemGeneration.h"
 #include "ResolutionDriver.h"
+#include "SolutionOperations.h"
 
 #include "assembly/Cal_WholeQuantity.h"
 #include "assembly/Constraint.h"
@@ -81,20 +82,7 @@ static int currentStepSolution(DofData *D, int Separate)
     s->TimeFunctionValues = Get_TimeFunctionValues(D);
     return 0;
   }
-  Solution s;
-  memset((void *)&s, 0, sizeof(s));
-  s.TimeStep = step;
-  s.Time = Current.Time;
-  s.TimeImag = Current.TimeImag;
-  s.SolutionExist = 1;
-  s.TimeFunctionValues = Get_TimeFunctionValues(D);
-  LinAlg_CreateVector(&s.x, &D->Solver, D->NbrDof);
-  int n = List_Count(D->Solutions);
-  Solution *last = n ? (Solution *)List_ElementPtr(D->Solutions, n - 1) : nullptr;
-  if(last && last->SolutionExist) LinAlg_CopyVector(&last->x, &s.x);
-  else LinAlg_ZeroVector(&s.x);
-  List_Add(D->Solutions, &s);
-  D->CurrentSolution = (Solution *)List_ElementPtr(D->Solutions, n);
+  Solution_New(D, 1);  // starts from the last solution
   return 0;
 }
 

@@ -11,6 +11,7 @@
 //          dimension zero".
 #include "TimeLoops.h"
 #include "ResolutionDriver.h"
+#include "SolutionOperations.h"
 #include "SystemGeneration.h"
 
 #include "assembly/Cal_WholeQuantity.h"
@@ -99,17 +100,7 @@ static int stepSolution(DofData *D, int ExpressionIndex, UpdateState *s)
     setSource(s, i, sourceValue(ExpressionIndex));
     return i;
   }
-  Solution sol;
-  memset((void *)&sol, 0, sizeof(sol));
-  sol.TimeStep = step;
-  sol.Time = Current.Time;
-  sol.TimeImag = Current.TimeImag;
-  sol.SolutionExist = 1;
-  sol.TimeFunctionValues = Get_TimeFunctionValues(D);
-  LinAlg_CreateVector(&sol.x, &D->Solver, D->NbrDof);
-  LinAlg_ZeroVector(&sol.x);
-  List_Add(D->Solutions, &sol);
-  D->CurrentSolution = (Solution *)List_ElementPtr(D->Solutions, n);
+  Solution_New(D, 0);  // of the current time step, zero
   setSource(s, n, sourceValue(ExpressionIndex));
   return n;
 }

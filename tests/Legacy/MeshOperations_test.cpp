@@ -3,6 +3,7 @@
 // own, against the node positions computed here.
 // 1.* DeformeMesh twice adds the displacement twice; 2.* ChangeOfCoordinates moves exactly the
 // nodes of its NodesOf group; 3.* SaveMesh names; 4.* the error texts.
+#include "MshTextReader.h"
 #include "SolverRun.h"
 
 #include <array>
@@ -10,7 +11,7 @@
 #include <map>
 #include <set>
 
-typedef std::map<int, std::array<double, 3>> Nodes;
+typedef Msh_Nodes Nodes;
 
 static std::string dataPath(const std::string &name)
 {
@@ -40,53 +41,12 @@ static SolverRun run(const std::string &dir, const std::string &resolution)
   return runSolver(dir, s);
 }
 
-// The nodes of an MSH 2.2 text file.
-static Nodes readNodes22(const std::string &path)
-{
-  Nodes nodes;
-  std::stringstream s(readFile(path));
-  std::string line;
-  while(std::getline(s, line) && line != "$Nodes") {}
-  int n = 0;
-  s >> n;
-  for(int i = 0; i < n; i++) {
-    int num;
-    double x, y, z;
-    s >> num >> x >> y >> z;
-    nodes[num] = {x, y, z};
-  }
-  return nodes;
-}
-
 // gmsh reads the written mesh and writes it again as MSH 2.2.
 static Nodes readThroughGmsh(const std::string &dir, const std::string &file)
 {
   std::string cmd = "cd '" + dir + "' && gmsh '" + file + "' -0 -format msh22 -o check.msh > /dev/null 2>&1";
   EXPECT_EQ(system(cmd.c_str()), 0) << "gmsh does not read " << file;
-  return readNodes22(dir + "/check.msh");
-}
-
-// The nodes of the boundary lines (region 11) of the original mesh.
-static std::set<int> boundaryNodes()
-{
-  std::set<int> b;
-  std::stringstream s(readFile(dataPath("square8.msh")));
-  std::string line;
-  while(std::getline(s, line) && line != "$Elements") {}
-  int n = 0;
-  s >> n;
-  std::getline(s, line);
-  for(int i = 0; i < n && std::getline(s, line); i++) {
-    std::stringstream l(line);
-    int num, type, ntags, physical, tag, a, c;
-    l >> num >> type >> ntags >> physical;
-    for(int t = 1; t < ntags; t++) l >> tag;
-    if(type == 1 && physical == 11 && l >> a >> c) {
-      b.insert(a);
-      b.insert(c);
-    }
-  }
-  return b;
+  return Msh_ReadNodes(dir + "/check.msh");
 }
 
 TEST(MeshOperations, DeformeMeshTwiceAddsTheDisplacementTwice)
@@ -97,7 +57,7 @@ TEST(MeshOperations, DeformeMeshTwiceAddsTheDisplacementTwice)
   expectLinesInOrder(r.out, {"Info    : DeformeMesh[A, u, 'square8.msh']",
                              "Info    : DeformeMesh[A, u, 'square8.msh']",
                              "Info    : Saving mesh in file \"deformed.msh\" (81 nodes, 64 elements)"});
-  Nodes original = readNodes22(dataPath("square8.msh"));
+  Nodes original = Msh_ReadNodes(dataPath("square8.msh"));
   Nodes moved = readThroughGmsh(dir, "deformed.msh");
   ASSERT_EQ(moved.size(), original.size());
   for(const auto &n : original) {
@@ -113,9 +73,9 @@ TEST(MeshOperations, ChangeOfCoordinatesMovesExactlyTheGroupNodes)
   std::string dir = setUp();
   SolverRun r = run(dir, "Rim");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  Nodes original = readNodes22(dataPath("square8.msh"));
+  Nodes original = Msh_ReadNodes(dataPath("square8.msh"));
   Nodes moved = readThroughGmsh(dir, "rim.msh");
-  std::set<int> rim = boundaryNodes();
+  std::set<int> rim = Msh_LineNodesOfRegion(dataPath("square8.msh"), 11);
   ASSERT_EQ(rim.size(), 32u);
   ASSERT_EQ(moved.size(), original.size());
   for(const auto &n : original) {

@@ -3,6 +3,7 @@
 // 1.* the band tiles the ring: its area is the difference of the polygon areas at ten
 //     rotation angles, with the reserved element numbers; 2.* periodicity; 3.* the errors and
 //     warnings of bad contours and a second initialisation.
+#include "MshTextReader.h"
 #include "SolverRun.h"
 
 #include <array>
@@ -114,34 +115,11 @@ static double bandArea(const Mesh &m, const std::set<int> &inner)
   return area;
 }
 
-// The node numbers of region 21 in the original mesh: the nodes of the inner polygon.
-static std::set<int> innerNodes(const std::string &mesh)
-{
-  std::set<int> nodes;
-  std::stringstream s(readFile(dataPath(mesh)));
-  std::string line;
-  while(std::getline(s, line) && line != "$Elements") {}
-  int n = 0;
-  s >> n;
-  std::getline(s, line);
-  for(int i = 0; i < n && std::getline(s, line); i++) {
-    std::stringstream l(line);
-    int num, type, ntags, physical, tag, a, b;
-    l >> num >> type >> ntags >> physical;
-    for(int t = 1; t < ntags; t++) l >> tag;
-    if(type == 1 && physical == 21 && l >> a >> b) {
-      nodes.insert(a);
-      nodes.insert(b);
-    }
-  }
-  return nodes;
-}
-
 TEST(MovingBand2D, BandTilesTheRingAtTenAngles)
 {
   double expected = polygonArea(48, 1.2) - polygonArea(36, 1.);
   int largest = readMesh22(dataPath("band.msh")).largestNumber;
-  std::set<int> inner = innerNodes("band.msh");
+  std::set<int> inner = Msh_LineNodesOfRegion(dataPath("band.msh"), 21);
   for(int k = 0; k < 10; k++) {
     double theta = 0.37 * k + 0.01;  // not only multiples of either polygon's step
     SCOPED_TRACE(theta);
@@ -189,7 +167,7 @@ TEST(MovingBand2D, Periodicity)
   ASSERT_EQ(run(dir, "half.msh").status, 0);
   Mesh m = readThroughGmsh(dir, "turned.msh");
   EXPECT_EQ(m.triangles.size(), 18u + 24u);
-  EXPECT_NEAR(bandArea(m, innerNodes("half.msh")), (polygonArea(48, 1.2) - polygonArea(36, 1.)) / 2,
+  EXPECT_NEAR(bandArea(m, Msh_LineNodesOfRegion(dataPath("half.msh"), 21)), (polygonArea(48, 1.2) - polygonArea(36, 1.)) / 2,
               1e-12);
 }
 

@@ -5,6 +5,7 @@
 //     builds, the energy balance through the post-processing; 2.* the layered capacitor: exact
 //     at the nodes; 3.* the eddy-current slab: the closed form, its convergence order and both
 //     builds; 4.* a pre-resolution that fixes a boundary of the main problem.
+#include "MshTextReader.h"
 #include "SolverRun.h"
 
 #include <array>
@@ -32,24 +33,6 @@ static std::string copyInto(const std::string &sub, const std::vector<std::strin
 }
 
 // --- independent readers ------------------------------------------------------------------
-
-// Node coordinates of an MSH 2.2 text file.
-static std::map<int, std::array<double, 3>> readNodes(const std::string &path)
-{
-  std::map<int, std::array<double, 3>> nodes;
-  std::stringstream s(readFile(path));
-  std::string line;
-  while(std::getline(s, line) && line != "$Nodes") {}
-  int n = 0;
-  s >> n;
-  for(int i = 0; i < n; i++) {
-    int num;
-    double x, y, z;
-    s >> num >> x >> y >> z;
-    nodes[num] = {x, y, z};
-  }
-  return nodes;
-}
 
 // The node numbers of the 3-node triangles of one region of an MSH 2.2 text file.
 static std::vector<std::array<int, 3>> readTriangles(const std::string &path, int region)
@@ -244,7 +227,7 @@ TEST(ResolutionRoad, CoreCoilEnergyBalance)
   double W = NAN;
   for(const std::string &l : linesOf(r.out))
     if(l.compare(0, 3, "0  ") == 0) W = std::stod(l.substr(3));
-  auto nodes = readNodes(dir + "/core-coil.msh");
+  auto nodes = Msh_ReadNodes(dir + "/core-coil.msh");
   std::map<int, Complex> a = nodalValues(dir, "core-coil", isComplexBuild(KESTRUM_EXECUTABLE));
   const double js = 100 * 2 / 1e-4;  // NbrTurns I0 / Sc
   double balance = 0.;
@@ -270,7 +253,7 @@ TEST(ResolutionRoad, CapacitorIsExactAtTheNodes)
   const double d1 = 1e-3, eps1 = 2., eps2 = 5., V0 = 100.;
   const double E1 = V0 / (d1 + 2e-3 * eps1 / eps2);
   auto exact = [&](double x) { return x <= d1 ? E1 * x : E1 * d1 + E1 * eps1 / eps2 * (x - d1); };
-  auto nodes = readNodes(dir + "/capacitor.msh");
+  auto nodes = Msh_ReadNodes(dir + "/capacitor.msh");
   std::map<int, Complex> v = nodalValues(dir, "capacitor", isComplexBuild(KESTRUM_EXECUTABLE));
   ASSERT_EQ(v.size(), nodes.size());
   for(const auto &e : v) {
@@ -316,7 +299,7 @@ static double slabError(const char *executable, int N, std::map<int, Complex> *v
   SolverRun r = runProgram(executable, dir, {"slab", "-solve", "Eddy_h"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   expectLinesInOrder(r.out, {"Info    : System 'Sys_Eddy' : Complex, Frequency = 50 Hz"});
-  auto nodes = readNodes(dir + "/slab.msh");
+  auto nodes = Msh_ReadNodes(dir + "/slab.msh");
   std::map<int, Complex> v = nodalValues(dir, "slab", isComplexBuild(executable));
   EXPECT_EQ(v.size(), nodes.size());
   double err = 0.;
@@ -360,7 +343,7 @@ TEST(ResolutionRoad, PreResolutionFixesTheBoundary)
   // The fixed values travel in the .pre file to the processing run.
   r = runProgram(KESTRUM_EXECUTABLE, dir, {"preresolution", "-cal"});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  auto nodes = readNodes(dir + "/preresolution.msh");
+  auto nodes = Msh_ReadNodes(dir + "/preresolution.msh");
   std::map<int, Complex> v = nodalValues(dir, "preresolution", isComplexBuild(KESTRUM_EXECUTABLE));
   ASSERT_EQ(v.size(), nodes.size());
   for(const auto &e : v) EXPECT_NEAR(e.second.real(), 7. * nodes[e.first][0] / 3e-3, 1e-9) << e.first;
