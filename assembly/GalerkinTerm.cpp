@@ -125,6 +125,15 @@ int Cal_PrepareGalerkinTerm(GalerkinTerm *T, QuantityOnElement *QS)
   Dof_InitUnitDofs(W->UnitDofs, Current.NbrHar > 0 ? Current.NbrHar : 1);
   W->UnitDofPointer = W->UnitDofs;
   W->LastType = W->LastRegion = W->LastProbedRegion = -1;
+  // A symmetric term with coefficient Dof{} and the same mapping on both sides integrates
+  // the product of the mapped Equ values with themselves: no Dof values to build.
+  W->DirectDofValues = W->Symmetric && W->IdentityCoefficient && W->Dof.Change == W->Equ.Change &&
+                       T->TestShape != 2 && T->MetricTensorIndex < 0 &&
+                       (W->ProductKind == PRODUCT_SCALAR || W->Dof.ValueType == VECTOR) &&
+                       W->Dof.ValueType == W->Equ.ValueType;
+  W->Method = T->IntegrationMethodIndex >= 0 && T->IntegrationMethodIndex < List_Count(Problem_S.IntegrationMethod)
+                ? (IntegrationMethod *)List_ElementPtr(Problem_S.IntegrationMethod, T->IntegrationMethodIndex)
+                : nullptr;
   return rc;
 }
 
@@ -208,7 +217,7 @@ static void jacobianAt(Element *E, JacobianFunction F, int Dim, IntegrationRule 
   if(c.Geo != E->GeoElement || c.Function != F || c.Case != E->JacobianCase || c.Rule != Rule ||
      c.NbrPoints != NbrPoints) {
     c.Geo = E->GeoElement, c.Function = F, c.Case = E->JacobianCase, c.Rule = Rule, c.NbrPoints = NbrPoints;
-    memset(c.Done, 0, (NbrPoints < CACHED_POINTS ? NbrPoints : CACHED_POINTS) * sizeof(int));
+    for(int k = 0; k < NbrPoints && k < CACHED_POINTS; k++) c.Done[k] = 0;
   }
   if(!c.Done[q]) {
     int errors = Msg.errorCount;
@@ -454,7 +463,8 @@ struct ElementSetup {
 
 static int elementSetup(Element *E, GalerkinTerm *T, GalerkinTermWork *W, ElementSetup *S)
 {
-  IntegrationMethod *IM = (IntegrationMethod *)List_ElementPtr(Problem_S.IntegrationMethod, T->IntegrationMethodIndex);
+  IntegrationMethod *IM = W->Method ? W->Method
+                        : (IntegrationMethod *)List_ElementPtr(Problem_S.IntegrationMethod, T->IntegrationMethodIndex);
   if(IM->CriterionIndex < 0 && W->LastType == E->Type && W->LastRegion == E->Region && W->LastRule) {
     S->Rule = W->LastRule, S->Case = W->LastJacobianCase, S->Function = W->LastJacobianFunction;
     S->Dimension = W->LastDimension;
@@ -511,14 +521,14 @@ static int dofValues(Element *E, GalerkinTerm *T, GalerkinTermWork *W, QuantityO
   // coordinates on both sides these are the mapped Equ values themselves.
   const int sameMapping = W->Symmetric && W->Dof.Change == W->Equ.Change && T->TestShape != 2;
   for(int j = 0; j < M; j++) {
-    double ref[3], mapped[3];
-    if(sameMapping) memcpy(mapped, P->EquMapped[j], sizeof(mapped));
+    if(sameMapping) toValue(W->Dof.ValueType, P->EquMapped[j], &P->Vals[j]);
     else {
+      double ref[3], mapped[3];
       if(W->Symmetric) memcpy(ref, P->EquRef[j], sizeof(ref));
       else referenceValue(&W->Dof, &QD->BasisFunction[j], D, u, v, w, ref);
       W->Dof.Change(D, ref, mapped);
+      toValue(W->Dof.ValueType, mapped, &P->Vals[j]);
     }
-    toValue(W->Dof.ValueType, mapped, &P->Vals[j]);
     if(hasCoefficient)
       Current.EntityOfBasisFunction[j] = W->Symmetric ? QE->BasisFunction[j].CodeEntity : QD->BasisFunction[j].CodeEntity;
   }
@@ -534,8 +544,25 @@ static int dofValues(Element *E, GalerkinTerm *T, GalerkinTermWork *W, QuantityO
 }
 
 // Ek[i][j][h] += product(Equ i, value j, h) f, the lower triangle for a symmetric term.
-static void accumulate(const GalerkinTermWork *W, int N, int M, int NbrHar, const PointValues *P, double f)
+static void accumulate(const GalerkinTermWork *W, int N, int M, int NbrHar, const PointValues *P, double f,
+                       int Direct)
 {
+  if(Direct) {  // one harmonic, the Dof values are the mapped Equ values
+    for(int i = 0; i < N; i++) {
+      const double *a = P->EquMapped[i];
+      double *row = &Ek[i][0][0];
+      if(W->ProductKind == PRODUCT_SCALAR)
+        for(int j = 0; j <= i; j++) row[j * NBR_MAX_HARMONIC] += a[0] * P->EquMapped[j][0] * f;
+      else if(W->ProductKind == PRODUCT_PERPENDICULAR)
+        for(int j = 0; j <= i; j++) row[j * NBR_MAX_HARMONIC] += a[2] * P->EquMapped[j][2] * f;
+      else
+        for(int j = 0; j <= i; j++) {
+          const double *b = P->EquMapped[j];
+          row[j * NBR_MAX_HARMONIC] += (a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) * f;
+        }
+    }
+    return;
+  }
   for(int i = 0; i < N; i++) {
     const double *a = P->EquMapped[i];
     const int last = W->Symmetric ? i + 1 : M;
@@ -618,10 +645,12 @@ void Cal_ComputeGalerkinTerm(Element *E, GalerkinTerm *T, QuantityOnElement *QS)
   if(W->DofKind == GALERKIN_DOF_NONE) UnkDofs[0] = W->UnitDofPointer;
   else
     for(int j = 0; j < M; j++) UnkDofs[j] = W->Symmetric ? EquDofs[j] : QD->BasisFunction[j].Dof;
-  for(int i = 0; i < N; i++) memset(Ek[i], 0, M * sizeof(Ek[i][0]));
+  // A symmetric term fills its lower triangle; the upper one is mirrored from it.
+  for(int i = 0; i < N; i++) memset(Ek[i], 0, (W->Symmetric ? i + 1 : M) * sizeof(Ek[i][0]));
 
   const int nbrNodes = E->GeoElement->NbrNodes, nbrPoints = S.Rule->NumberOfPoints;
   const int hasCoefficient = W->DofKind == GALERKIN_DOF_NONE || !W->IdentityCoefficient;
+  const int direct = W->DirectDofValues && NbrHar == 1;
   ShapeCache *SC = shapesOf(E, S.Rule->Function, nbrPoints);
   PointValues P;
   const int errors = Msg.errorCount;
@@ -648,9 +677,9 @@ void Cal_ComputeGalerkinTerm(Element *E, GalerkinTerm *T, QuantityOnElement *QS)
       W->Equ.Change(E, P.EquRef[i], P.EquMapped[i]);
     }
     if(T->TestShape == 2 && testShape(T, QS, u, v, w, N, W->Equ.ValueType, P.EquMapped) < 0) break;
-    if(dofValues(E, T, W, QS, S.Case, M, q, u, v, w, &P) < 0) break;
+    if(!direct && dofValues(E, T, W, QS, S.Case, M, q, u, v, w, &P) < 0) break;
     if(T->MetricTensorIndex >= 0 && applyMetric(T, W, QS, u, v, w, M, P.Vals) < 0) break;
-    accumulate(W, N, M, NbrHar, &P, weight * std::fabs(E->DetJac));
+    accumulate(W, N, M, NbrHar, &P, weight * std::fabs(E->DetJac), direct);
   }
   const int mode = Current.ElementAssemblyMode;
   Current.ElementAssemblyMode = 0;

@@ -55,6 +55,8 @@ struct GalerkinTermWork {
   JacobianFunction LastJacobianFunction;
   int LastDimension;
   int LastProbedRegion;                // region whose coefficient was probed for symmetry
+  int DirectDofValues;                 // the Dof values are the mapped Equ values (one harmonic)
+  struct IntegrationMethod *Method;    // of IntegrationMethodIndex
 };
 
 // Cal_PrepareGalerkinTerm: fills the working data of the term (T->WorkData, owned by the
