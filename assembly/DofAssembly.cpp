@@ -105,18 +105,29 @@ static Solution *currentSolution()
   return Current.DofData ? Current.DofData->CurrentSolution : nullptr;
 }
 
+// The equation Dof *e (its row returned) and the unknown *u that the pair (Equ, Unk) ends at
+// once links are followed, with the coefficient Coef folded into (cr, ci); -1 when the pair
+// adds nothing.
+static int followPair(Dof *Equ, Dof *Unk, int NbrHar, const double *Coef, double *cr,
+                      double *ci, Dof **e, Dof **u)
+{
+  *cr = Coef[0];
+  *ci = Coef[1];
+  if(!(*e = followEquation(Equ, NbrHar, cr, ci))) return -1;
+  int i = row(*e);
+  if(i < 0 || !(*u = followUnknown(Unk, NbrHar, cr, ci))) return -1;
+  return i;
+}
+
 #if KESTRUM_COMPLEX
 
 void Dof_AddPairToSystem(Dof *Equ, Dof *Unk, int NbrHar, const double *Coef, LinAlg_Matrix *A,
                          LinAlg_Vector *b)
 {
-  double cr = Coef[0], ci = Coef[1];
-  Dof *e = followEquation(Equ, NbrHar, &cr, &ci);
-  if(!e) return;
-  int i = row(e);
+  double cr, ci;
+  Dof *e, *u;
+  int i = followPair(Equ, Unk, NbrHar, Coef, &cr, &ci, &e, &u);
   if(i < 0) return;
-  Dof *u = followUnknown(Unk, NbrHar, &cr, &ci);
-  if(!u) return;
   if(u->Type == DOF_UNKNOWN) {
     if(Current.DofData && Current.DofData->OnlyRHS) return;
     int j = row(u);
@@ -144,13 +155,10 @@ void Dof_AddPairToSystem(Dof *Equ, Dof *Unk, int NbrHar, const double *Coef, Lin
 void Dof_AddKnownToRhs(Dof *Equ, Dof *Unk, int NbrHar, const double *Coef, Solution *Sol,
                        LinAlg_Vector *xKnown, LinAlg_Vector *b)
 {
-  double cr = Coef[0], ci = Coef[1];
-  Dof *e = followEquation(Equ, NbrHar, &cr, &ci);
-  if(!e) return;
-  int i = row(e);
+  double cr, ci;
+  Dof *e, *u;
+  int i = followPair(Equ, Unk, NbrHar, Coef, &cr, &ci, &e, &u);
   if(i < 0) return;
-  Dof *u = followUnknown(Unk, NbrHar, &cr, &ci);
-  if(!u) return;
   LinAlg_Scalar v;
   if(u->Type == DOF_UNKNOWN) {
     int j = row(u);
@@ -176,13 +184,10 @@ void Dof_AddKnownToRhs(Dof *Equ, Dof *Unk, int NbrHar, const double *Coef, Solut
 void Dof_AddPairToSystem(Dof *Equ, Dof *Unk, int NbrHar, const double *Coef, LinAlg_Matrix *A,
                          LinAlg_Vector *b)
 {
-  double cr = Coef[0], ci = Coef[1];
-  Dof *e = followEquation(Equ, NbrHar, &cr, &ci);
-  if(!e) return;
-  int i = row(e);
+  double cr, ci;
+  Dof *e, *u;
+  int i = followPair(Equ, Unk, NbrHar, Coef, &cr, &ci, &e, &u);
   if(i < 0) return;
-  Dof *u = followUnknown(Unk, NbrHar, &cr, &ci);
-  if(!u) return;
   Dof *e2 = nullptr, *u2 = nullptr;
   int k = -1;
   if(NbrHar > 1) {
@@ -219,13 +224,10 @@ void Dof_AddPairToSystem(Dof *Equ, Dof *Unk, int NbrHar, const double *Coef, Lin
 void Dof_AddKnownToRhs(Dof *Equ, Dof *Unk, int NbrHar, const double *Coef, Solution *Sol,
                        LinAlg_Vector *xKnown, LinAlg_Vector *b)
 {
-  double cr = Coef[0], ci = Coef[1];
-  Dof *e = followEquation(Equ, NbrHar, &cr, &ci);
-  if(!e) return;
-  int i = row(e);
+  double cr, ci;
+  Dof *e, *u;
+  int i = followPair(Equ, Unk, NbrHar, Coef, &cr, &ci, &e, &u);
   if(i < 0) return;
-  Dof *u = followUnknown(Unk, NbrHar, &cr, &ci);
-  if(!u) return;
   if(u->Type == DOF_UNKNOWN) {
     int j = row(u);
     if(j < 0) return;

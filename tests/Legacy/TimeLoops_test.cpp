@@ -94,8 +94,9 @@ TEST(TimeLoops, ThetaImplicitEulerRecurrence)
     EXPECT_EQ(countLines(r.out, "Info    : Theta Time = "), c.Steps);
     expectLinesInOrder(r.out, {"Info    : Theta Time = 0.0001 s (TimeStep 1)",
                                "Info    : Theta Time = 0.01 s (TimeStep 100)"});
-    if(strcmp(c.Resolution, "RL"))
+    if(strcmp(c.Resolution, "RL")) {
       EXPECT_EQ(countLines(r.out, "Info    : Generate Theta Iteration Matrix (Theta=1, DTime=0.0001)"), 1);
+    }
     std::vector<double> x = firstEntries(dir + "/rl.res");
     ASSERT_EQ(x.size(), (size_t)c.Steps + 1);
     double dt = 1e-4, i = 0.;
@@ -407,7 +408,9 @@ TEST(TimeLoops, AdaptiveRelaxation)
     ASSERT_FALSE(t.empty());
     // Every trial but the last improved on the one before; the last did not, or was the end.
     for(size_t i = 1; i + 1 < t.size(); i++) EXPECT_LT(norms[k + i], norms[k + i - 1]);
-    if(t.size() < 3 && t.size() > 1) EXPECT_GE(norms[k + t.size() - 1], norms[k + t.size() - 2]);
+    if(t.size() < 3 && t.size() > 1) {
+      EXPECT_GE(norms[k + t.size() - 1], norms[k + t.size() - 2]);
+    }
     k += t.size();
   }
   EXPECT_EQ(trials.back().size(), 2u);  // near the solution the full step wins at once

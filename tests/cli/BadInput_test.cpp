@@ -130,10 +130,11 @@ TEST(BadInput, SolutionFileCutInItsLastBlock)
 
 TEST(BadInput, OutputsThatCannotBeWritten)
 {
-  const std::string post =
-    "Include \"capacitor.pro\";\n"
-    "PostOperation { { Name Out; NameOfPostProcessing EleSta_v;\n"
-    "  Operation { Print[ v, OnElementsOf Domain, File \"%s\" ]; } } }\n";
+  auto post = [](const std::string &viewFile) {
+    return "Include \"capacitor.pro\";\n"
+           "PostOperation { { Name Out; NameOfPostProcessing EleSta_v;\n"
+           "  Operation { Print[ v, OnElementsOf Domain, File \"" + viewFile + "\" ]; } } }\n";
+  };
   struct Case { const char *Name; const char *ViewFile; const char *Message; };
   const Case cases[] = {
     {"4.missing-directory", "no/such/dir/v.pos", "Unable to open file 'no/such/dir/v.pos'"},
@@ -142,9 +143,7 @@ TEST(BadInput, OutputsThatCannotBeWritten)
   for(const Case &c : cases) {
     SCOPED_TRACE(c.Name);
     std::string dir = capacitorDir();
-    char text[512];
-    snprintf(text, sizeof(text), post.c_str(), c.ViewFile);
-    writeText(dir + "/out.pro", text);
+    writeText(dir + "/out.pro", post(c.ViewFile));
     expectFailure(run(dir, {"out", "-msh", "capacitor.msh", "-solve", "EleSta_v", "-pos", "Out"}), c.Message);
   }
   // The solution and pre-processing files themselves on a full device.
