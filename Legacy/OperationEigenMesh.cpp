@@ -81,7 +81,9 @@ int Operation_EigenAndMesh(Resolution *Res, Operation *Op, DofData *DofDataBase,
     return 1;
   case OPERATION_ITERATIVELINEARSOLVER:
     Msg_Info("IterativeLinearSolver ...");
-    Operation_IterativeLinearSolver(Res, Op, DofDataBase, GeoDataBase);
+    // PETSc's own error trace has been printed; the views hold the last product, no solution.
+    if(int rc = Operation_IterativeLinearSolver(Res, Op, DofDataBase, GeoDataBase))
+      Msg_Error("IterativeLinearSolver failed (PETSc error %d)", rc);
     return 1;
   case OPERATION_SAVEMESH: saveMesh(Op, Res, DofDataBase, GeoDataBase, Res2); return 1;
   default: return 0;

@@ -63,6 +63,13 @@ int Gmsh_FlushMessages()
   return errors;
 }
 
+void Gmsh_DiscardMessages()
+{
+  if(!gmshRunning) return;
+  gmsh::logger::stop();
+  gmsh::logger::start();
+}
+
 void Gmsh_ReportFailure(const std::string &what)
 {
   if(Gmsh_FlushMessages()) return;

@@ -27,6 +27,10 @@ void Gmsh_Finalize();
 // Gmsh_SplitLogLine: level word and text of one logger line ("Warning: text").
 void Gmsh_SplitLogLine(const std::string &line, std::string &level, std::string &text);
 
+// Gmsh_DiscardMessages: drops the logged lines unread (after a call whose failure is an
+// answer, not an error).
+void Gmsh_DiscardMessages();
+
 // Gmsh_ReportFailure: a library call threw: hands on the log, and the thrown text as "Error"
 // unless the log already carried an error.
 void Gmsh_ReportFailure(const std::string &what);

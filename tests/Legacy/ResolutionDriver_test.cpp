@@ -260,3 +260,18 @@ TEST(ResolutionDriver, Restart)
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("No solution to restart the computation"), std::string::npos) << r.err;
 }
+
+TEST(ResolutionDriver, ViewValuesInExpressions)
+{
+  // 1 + 2x + 3y at step 0 and 10x at step 1 on the two triangles of the square; Generate
+  // makes the complex system's two harmonics current.
+  std::string dir = setUp("Resolution { { Name R; System { { Name A; Type Complex; } } Operation {\n"
+                          "  Generate[A]; GmshRead[\"v.pos\"]; Print[ {ComplexScalarField[Vector[0.25, 0.5, 0]]{0}}, File \"f.txt\" ];\n"
+                          "  Print[ {ScalarField[Vector[5, 5, 0]]{0}}, File \"f.txt\" ]; Print[ {Field[Vector[5, 5, 0]]} ]; } } }\n");
+  std::ofstream(dir + "/v.pos") << "View \"f\" { ST(0,0,0,1,0,0,1,1,0){1,3,6,0,10,10};\n"
+                                   "  ST(0,0,0,1,1,0,0,1,0){1,6,4,0,10,0}; };\n";
+  SolverRun r = run(dir, {"-solve", "R"});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_EQ(readFile(dir + "/f.txt"), "(3,2.5) \n(0,0) \n");
+  EXPECT_NE(r.err.find("Did not find data in View[0] at point (5,5,0)"), std::string::npos) << r.err;
+}

@@ -412,8 +412,6 @@ TEST(BuiltinFunctionTable, LaterFunctionsAreNotYetAvailable)
   EXPECT_EQ(Test_Call("X").Error({}), "Built-in function 'CoordX' is not yet available on elements");
   EXPECT_EQ(Test_Call("Tangent").Error({}), "Built-in function 'Tangent' is not yet available on elements");
   Current = saved;
-  EXPECT_EQ(Test_Call("Field", {}, 1).Error({Test_Value(VECTOR, {0, 0, 0})}),
-            "Built-in function 'Field' is not yet available");
   EXPECT_EQ(Test_Call("h_Jiles", {1., 2., 3., 4., 5.}).Error({Test_Value(VECTOR, {0}), Test_Value(VECTOR, {0}), Test_Value(VECTOR, {0})}),
             "Built-in function 'h_Jiles' is not yet available");
   EXPECT_EQ(Test_Call("Hodge", {0.}).Error({Test_Scalar(1.), Test_Value(TENSOR, {1})}),
