@@ -41,7 +41,8 @@ int Constraint_AssignFromResolution(ConstraintCase *Case, GrowList *PreResolutio
 // FilterIndex2) a node where it is 0 is left out of its list.
 // In: Nodes, RefNodes (ints, null: empty).  Out: *Images, *Refs (new lists of LinkNode, owned by
 // the caller); *Tol = 1e-8 x the current mesh's characteristic length.
-// State: Current x, y, z (restored), NumEntity (the node's number).
+// State: Current x, y, z (restored), NumEntity (the node's number), Element (null meanwhile,
+//        so that X[] and the like read the node; restored).
 // On failure: "Node %d does not exist"; returns -1 and both lists are null.
 int Constraint_LinkNodeLists(ConstraintCase *Case, int Second, GrowList *Nodes, GrowList *RefNodes,
                              GrowList **Images, GrowList **Refs, double *Tol);

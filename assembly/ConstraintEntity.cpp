@@ -2,8 +2,9 @@
 // function space: the scan of the space's constraints, the switch-off of higher orders by the
 // mesh's adaptation orders, and the Dof declaration and update that follow from it.
 // State:   reads Problem_S, the current mesh and Current; sets Current x, y, z and NumEntity
-//          to the node of a node entity; appends to Treatment_PreResolutions; caches the
-//          constraint row of a case in SpaceConstraint.Active.
+//          to the node of a node entity, and u, v, w to that node in the current element;
+//          appends to Treatment_PreResolutions; caches the constraint row of a case in
+//          SpaceConstraint.Active.
 // Errors:  "Unknown type of Constraint", "Unknown type of Quantity in Constraint of type
 //          Fixed", the link and evaluator messages; the entry is then left unconstrained.
 #include "Constraint.h"
@@ -45,6 +46,24 @@ static int constraintRowOf(SpaceConstraint *SC)
   return -1;
 }
 
+// Puts the reference point of the current element on Node too, when Node is one of its
+// nodes: the functions of the current element (X[], Normal[], ...) then read the same point
+// as x, y, z instead of the one the element last left there.
+static void setReferencePointOnNode(int Node)
+{
+  const GeoElement *g = Current.Element ? Current.Element->GeoElement : nullptr;
+  if(!g) return;
+  const ElementTypeRow *row = Geo_ElementTypeRow(g->Type);
+  if(!row || row->NbrEdges < 0) return;  // a type without reference nodes
+  for(int k = 0; k < g->NbrNodes; k++)
+    if(std::abs(g->NumNodes[k]) == Node) {
+      int n;
+      const double(*uvw)[3] = Geo_GetNodes_uvw(g->Type, &n);
+      if(uvw && k < n) Current.u = uvw[k][0], Current.v = uvw[k][1], Current.w = uvw[k][2];
+      return;
+    }
+}
+
 // Puts the current point on the node of a node entity: the entity itself for NodesOf and
 // GroupsOfEdgesOnNodesOf (one group per node); for GroupsOfNodesOf (the entity is a group)
 // the element's node at the first position of the group's slot NumEntityInElement.
@@ -68,6 +87,7 @@ static int setPointOnNode(int FunctionType, const QuantityEntry *Entry, Element 
   if(Geo_CoordinatesOfNodeList(1, &Node, &x, &y, &z)) return -1;
   Current.NumEntity = Node;
   Current.x = x, Current.y = y, Current.z = z;
+  setReferencePointOnNode(Node);
   return 0;
 }
 

@@ -1,7 +1,8 @@
 // assembly/ConstraintLinkNodes.cpp: the images and coefficients of the nodes of a link case
 // by nodes, evaluated with the case's mapping, coefficient and filter expressions.
 // State:   reads the current mesh; sets Current x, y, z and NumEntity per node and puts the
-//          point back at the end.
+//          point back at the end; the current element is hidden meanwhile (the nodes are
+//          walked by number, not on it).
 // Errors:  Msg_Error for a node missing from the mesh; the evaluator's own messages.
 #include "Constraint.h"
 
@@ -53,6 +54,9 @@ int Constraint_LinkNodeLists(ConstraintCase *Case, int Second, GrowList *Nodes, 
   *Tol = 1e-8 * (G ? G->CharacteristicLength : 0.);
   double x = Current.x, y = Current.y, z = Current.z;
   int NumEntity = Current.NumEntity, Status = 0;
+  // Without it X[] and the other element functions read the point x, y, z of each node.
+  struct Element *element = Current.Element;
+  Current.Element = nullptr;
   *Images = List_Create(List_Count(Nodes) + 1, 10, sizeof(LinkNode));
   *Refs = List_Create(List_Count(RefNodes) + 1, 10, sizeof(LinkNode));
   for(int pass = 0; pass < 2 && !Status; pass++) {
@@ -72,6 +76,7 @@ int Constraint_LinkNodeLists(ConstraintCase *Case, int Second, GrowList *Nodes, 
   }
   Current.x = x, Current.y = y, Current.z = z;
   Current.NumEntity = NumEntity;
+  Current.Element = element;
   if(Status) {
     List_Delete(*Images);
     List_Delete(*Refs);

@@ -1,49 +1,114 @@
 // assembly/F_Coord.cpp: coordinate and element built-in functions: the current and source
-// points, node coordinates of the current entity, region areas and volumes, the ellipse
-// projection and the Biot-Savart and Pocklington kernels. The functions that read the
-// current element (normals, tangents, element measure, virtual work, interpolated
-// coordinates) need the element record, built later: with an element they report
-// "... is not yet available", without one they give the no-element answer of each function.
-// Reads:   Current (NbrHar, point, source point, NumEntity, Region, Element, ElementSource),
-//          the current mesh.  Writes: Current.ElementAssemblyMode (VirtualWork), the caches
-//          of SurfaceArea and GetVolume in their call records.
-// Errors:  Msg_Error with each function's text ("1/0 in 'F_BiotSavart'", ...).
+// points and elements (interpolated coordinates, normals, tangents, element measure, the
+// element comparison and the virtual-work kernel), node and edge coordinates of the current
+// entity, region areas and volumes, the ellipse projection and the Biot-Savart and
+// Pocklington kernels.
+// Reads:   Current (NbrHar, point, source point, NumEntity, NumEntityInElement, Region,
+//          Element, ElementSource), the current mesh, the element's coordinates, Jacobian and
+//          edge numbers.  Writes: Current.ElementAssemblyMode (VirtualWork), the element's
+//          coordinate key and edge numbers on first use, the caches of SurfaceArea and
+//          GetVolume in their call records.
+// Errors:  Msg_Error with each function's text ("1/0 in 'F_BiotSavart'", ...); the warning
+//          "Zero determinant in 'F_VirtualWork'".
 #include "BuiltinFunctionTable.h"
 #include "ValueKernel.h"
 #include "ValueOperations.h"
 #include "common/Malloc.h"
 #include "common/Message.h"
+#include "geometry/BasisFunctionTable.h"
+#include "geometry/Element.h"
 #include "geometry/GeoData.h"
+#include "geometry/Jacobian.h"
 #include <cmath>
+#include <cstdlib>
 
 typedef struct BuiltinFunctionCall Call;
 
-static void onElementNotYetAvailable(const char *name)
+// The number post-processing gives the stand-in element of a point outside the mesh.
+enum { NO_ELEMENT = -999 };
+
+// currentElement: E when it is a real element with its node coordinates loaded, else null.
+static Element *currentElement(Element *E)
 {
-  Msg_Error("Built-in function '%s' is not yet available on elements", name);
+  if(!E || E->Num == NO_ELEMENT || !E->GeoElement) return nullptr;
+  Get_FillElementCoordinates(E);
+  return E;
+}
+
+// tangents: t[d] = d(x, y, z)/d(u, v, w)[d] at the current point, from the shape-function
+// derivatives recomputed there (the element's own dndu may belong to another point).
+static void tangents(Element *E, double t[3][3])
+{
+  for(int d = 0; d < 3; d++) t[d][0] = t[d][1] = t[d][2] = 0.;
+  for(int k = 0; k < E->GeoElement->NbrNodes; k++) {
+    double g[3];
+    BF_GradNode(E, k + 1, Current.u, Current.v, Current.w, g);
+    for(int d = 0; d < 3; d++) {
+      t[d][0] += g[d] * E->x[k];
+      t[d][1] += g[d] * E->y[k];
+      t[d][2] += g[d] * E->z[k];
+    }
+  }
+}
+
+// jacobianMeasure: the measure factor of the tangents of a Dimension-dimensional element:
+// the tangent's length, the norm of the two tangents' cross product (right for surfaces in
+// any plane), or the volume determinant.
+static double jacobianMeasure(const double t[3][3], int Dimension)
+{
+  if(Dimension == 1) return sqrt(t[0][0] * t[0][0] + t[0][1] * t[0][1] + t[0][2] * t[0][2]);
+  const double c[3] = {t[0][1] * t[1][2] - t[0][2] * t[1][1], t[0][2] * t[1][0] - t[0][0] * t[1][2],
+                       t[0][0] * t[1][1] - t[0][1] * t[1][0]};
+  if(Dimension == 2) return sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+  return fabs(c[0] * t[2][0] + c[1] * t[2][1] + c[2] * t[2][2]);
 }
 
 // ---- points ----
 
+// pointOfElement: the point (Current.u, v, w) of E in real coordinates.
+static void pointOfElement(Element *E, double *p)
+{
+  p[0] = p[1] = p[2] = 0.;
+  for(int k = 0; k < E->GeoElement->NbrNodes; k++) {
+    double n;
+    BF_Node(E, k + 1, Current.u, Current.v, Current.w, &n);
+    p[0] += n * E->x[k];
+    p[1] += n * E->y[k];
+    p[2] += n * E->z[k];
+  }
+}
+
+// currentPoint: the interpolated point with a current element, else the state's point.
+static void currentPoint(double *p)
+{
+  Element *E = currentElement(Current.Element);
+  if(E) pointOfElement(E, p);
+  else p[0] = Current.x, p[1] = Current.y, p[2] = Current.z;
+}
+
 void F_CoordX(Call *, Value *, Value *V)
 {
-  if(Current.Element) onElementNotYetAvailable("CoordX");
-  else Cal_SetRealScalar(V, Current.x);
+  double p[3];
+  currentPoint(p);
+  Cal_SetRealScalar(V, p[0]);
 }
 void F_CoordY(Call *, Value *, Value *V)
 {
-  if(Current.Element) onElementNotYetAvailable("CoordY");
-  else Cal_SetRealScalar(V, Current.y);
+  double p[3];
+  currentPoint(p);
+  Cal_SetRealScalar(V, p[1]);
 }
 void F_CoordZ(Call *, Value *, Value *V)
 {
-  if(Current.Element) onElementNotYetAvailable("CoordZ");
-  else Cal_SetRealScalar(V, Current.z);
+  double p[3];
+  currentPoint(p);
+  Cal_SetRealScalar(V, p[2]);
 }
 void F_CoordXYZ(Call *, Value *, Value *V)
 {
-  if(Current.Element) onElementNotYetAvailable("CoordXYZ");
-  else Cal_SetRealVector(V, Current.x, Current.y, Current.z);
+  double p[3];
+  currentPoint(p);
+  Cal_SetRealVector(V, p[0], p[1], p[2]);
 }
 void F_XS(Call *, Value *, Value *V) { Cal_SetRealScalar(V, Current.xs); }
 void F_YS(Call *, Value *, Value *V) { Cal_SetRealScalar(V, Current.ys); }
@@ -62,52 +127,165 @@ void F_aX_bY_cZ(Call *Fct, Value *, Value *V)
   Cal_SetRealScalar(V, p[0] * x + p[1] * y + p[2] * z);
 }
 
-void F_aX21_bY21_cZ21(Call *, Value *, Value *)
+// The local edge Current.NumEntityInElement of the current element, node 2 minus node 1,
+// turned to the global edge's direction.
+void F_aX21_bY21_cZ21(Call *Fct, Value *, Value *V)
 {
-  if(!Current.Element) Msg_Error("No element on which to perform F_aX21_bY21_cZ21");
-  else onElementNotYetAvailable("F_aX21_bY21_cZ21");
+  Element *E = currentElement(Current.Element);
+  if(!E) {
+    Msg_Error("No element on which to perform F_aX21_bY21_cZ21");
+    return;
+  }
+  GeoElement *g = E->GeoElement;
+  if(!g->NumEdges && Geo_NumberElementEdges(g) < 0) return;
+  const int i = Current.NumEntityInElement;
+  if(i < 0 || i >= g->NbrEdges) {  // the index names no edge: not called on an edge
+    Msg_Error("No edge %d in Element %d for F_aX21_bY21_cZ21", i + 1, E->Num);
+    return;
+  }
+  const int *nodes = Geo_LocalNodesOfEdge(g, i);
+  if(!nodes) return;
+  const int a = abs(nodes[0]) - 1, b = abs(nodes[1]) - 1;
+  const double s = g->NumEdges[i] < 0 ? -1. : 1.;
+  const double *p = Fct->Parameters;
+  Cal_SetRealScalar(V, s * (p[0] * (E->x[b] - E->x[a]) + p[1] * (E->y[b] - E->y[a]) +
+                            p[2] * (E->z[b] - E->z[a])));
 }
 
 // ---- the current and source elements ----
 
-static void elementFunction(struct Element *E, const char *noElement, const char *name)
+static void normalOf(Element *E, const char *noElement, Value *V)
 {
-  if(!E) Msg_Error("%s", noElement);
-  else onElementNotYetAvailable(name);
+  E = currentElement(E);
+  if(!E) {
+    Msg_Error("%s", noElement);
+    return;
+  }
+  double n[3];
+  if(Geo_ComputeNormal(E->Type, E->x, E->y, E->z, n) < 0) return;
+  Cal_SetRealVector(V, n[0], n[1], n[2]);
 }
 
-void F_Normal(Call *, Value *, Value *)
+void F_Normal(Call *, Value *, Value *V)
 {
-  elementFunction(Current.Element, "No element on which to compute 'F_Normal'", "Normal");
+  normalOf(Current.Element, "No element on which to compute 'F_Normal'", V);
 }
-void F_NormalSource(Call *, Value *, Value *)
+void F_NormalSource(Call *, Value *, Value *V)
 {
-  elementFunction(Current.ElementSource, "No element on which to compute 'F_NormalSource'", "NormalSource");
-}
-void F_Tangent(Call *, Value *, Value *)
-{
-  elementFunction(Current.Element, "No element on which to compute 'F_Tangent'", "Tangent");
-}
-void F_TangentSource(Call *, Value *, Value *)
-{
-  elementFunction(Current.ElementSource, "No element on which to compute 'F_TangentSource'", "TangentSource");
-}
-void F_ElementVol(Call *, Value *, Value *)
-{
-  elementFunction(Current.Element, "No element on which to compute 'F_ElementVol'", "ElementVol");
+  normalOf(Current.ElementSource, "No element on which to compute 'F_NormalSource'", V);
 }
 
-void F_CompElementNum(Call *, Value *, Value *)
+static void tangentOf(Element *E, const char *noElement, const char *name, Value *V)
 {
-  if(!Current.Element || !Current.ElementSource) Msg_Error("Uninitialized Element in 'F_CompElementNum'");
-  else onElementNotYetAvailable("CompElementNum");
+  E = currentElement(E);
+  if(!E) {
+    Msg_Error("%s", noElement);
+    return;
+  }
+  if(E->Type != LINE) {
+    Msg_Error("Function '%s' only valid for Line Elements", name);
+    return;
+  }
+  const double t[3] = {E->x[1] - E->x[0], E->y[1] - E->y[0], E->z[1] - E->z[0]};
+  const double l = sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
+  Cal_SetRealVector(V, t[0] / l, t[1] / l, t[2] / l);
 }
 
-void F_VirtualWork(Call *, Value *, Value *)
+void F_Tangent(Call *, Value *, Value *V)
+{
+  tangentOf(Current.Element, "No element on which to compute 'F_Tangent'", "Tangent", V);
+}
+void F_TangentSource(Call *, Value *, Value *V)
+{
+  tangentOf(Current.ElementSource, "No element on which to compute 'F_TangentSource'", "TangentSource", V);
+}
+
+// The measure of the reference element and its dimension, by type; 0 for a type without one.
+static double referenceMeasure(int Type, int *Dimension)
+{
+  switch(Type) {
+  case LINE: case LINE_2: *Dimension = 1; return 2.;
+  case TRIANGLE: case TRIANGLE_2: *Dimension = 2; return 0.5;
+  case QUADRANGLE: case QUADRANGLE_2: case QUADRANGLE_2_8N: *Dimension = 2; return 4.;
+  case TETRAHEDRON: *Dimension = 3; return 1. / 6.;
+  case HEXAHEDRON: *Dimension = 3; return 8.;
+  case PRISM: *Dimension = 3; return 1.;
+  }
+  return 0.;
+}
+
+// The measure uses the geometric Jacobian of the element's own dimension (length of the
+// tangent, norm of the tangents' cross product, volume determinant), so a line or a surface
+// gets its true measure in any plane and whatever Jacobian its region uses.
+void F_ElementVol(Call *, Value *, Value *V)
+{
+  Element *E = currentElement(Current.Element);
+  if(!E) {
+    Msg_Error("No element on which to compute 'F_ElementVol'");
+    return;
+  }
+  int dim = 0;
+  const double factor = referenceMeasure(E->Type, &dim);
+  if(factor == 0.) {
+    Cal_SetRealScalar(V, 0.);
+    Msg_Error("F_ElementVol not implemented for %s", Geo_ElementTypeName(E->Type));
+    return;
+  }
+  double t[3][3];
+  tangents(E, t);
+  Cal_SetRealScalar(V, jacobianMeasure(t, dim) * factor);
+}
+
+void F_CompElementNum(Call *, Value *, Value *V)
+{
+  const Element *E = Current.Element, *S = Current.ElementSource;
+  if(!E || !S || E->Num == NO_ELEMENT || S->Num == NO_ELEMENT) {
+    Msg_Error("Uninitialized Element in 'F_CompElementNum'");
+    return;
+  }
+  Cal_SetRealScalar(V, E->Num == S->Num ? 1. : 0.);
+}
+
+// |B|^2 g - 2 (B . g) B with g the real gradient of the shape function of the node
+// Current.NumEntity, from the element's Jacobian at the current point (the adjugate of Jac
+// applied to the reference gradient, over det). Marks the diagonal assembly mode.
+void F_VirtualWork(Call *, Value *A, Value *V)
 {
   Current.ElementAssemblyMode = 1;
-  if(!Current.Element) Msg_Error("Uninitialized Element in 'F_VirtualWork'");
-  else onElementNotYetAvailable("VirtualWork");
+  Element *E = currentElement(Current.Element);
+  if(!E) {
+    Msg_Error("Uninitialized Element in 'F_VirtualWork'");
+    return;
+  }
+  const GeoElement *ge = E->GeoElement;
+  int n = -1;
+  for(int k = 0; k < ge->NbrNodes && n < 0; k++)
+    if(abs(ge->NumNodes[k]) == abs(Current.NumEntity)) n = k;
+  const double det = E->DetJac;
+  if(n < 0 || det == 0.) {
+    if(n >= 0) Msg_Warning("Zero determinant in 'F_VirtualWork'");
+    Cal_SetRealVector(V, 0., 0., 0.);
+    return;
+  }
+  double d[3];
+  BF_GradNode(E, n + 1, Current.u, Current.v, Current.w, d);
+  const double(*J)[3] = E->Jac;
+  // grad_x N = Jac^-1 d (rows of Jac are u, v, w); the adjugate's entry (i, j) is the
+  // cofactor (j, i).
+  double g[3];
+  for(int i = 0; i < 3; i++) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    g[i] = 0.;
+    for(int j = 0; j < 3; j++) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      g[i] += (J[j1][i1] * J[j2][i2] - J[j1][i2] * J[j2][i1]) * d[j];
+    }
+    g[i] /= det;
+  }
+  const double *B = A[0].Val;
+  const double b2 = B[0] * B[0] + B[1] * B[1] + B[2] * B[2];
+  const double bg = B[0] * g[0] + B[1] * g[1] + B[2] * g[2];
+  Cal_SetRealVector(V, b2 * g[0] - 2. * bg * B[0], b2 * g[1] - 2. * bg * B[1], b2 * g[2] - 2. * bg * B[2]);
 }
 
 // ---- areas and volumes of regions ----
@@ -141,8 +319,7 @@ static const MeasureShape *shapeOf(int Type, int Surface)
   return nullptr;
 }
 
-// elementMeasure: |J| at the reference centre times the reference measure. A surface uses the
-// norm of the cross product of its two tangents, right for surfaces in any plane.
+// elementMeasure: |J| at the reference centre times the reference measure.
 static double elementMeasure(const MeasureShape *S, const double *x, const double *y, const double *z, int Surface)
 {
   double t[3][3] = {{0}};  // t[d] = d(x, y, z)/d(u, v, w)[d]
@@ -154,11 +331,7 @@ static double elementMeasure(const MeasureShape *S, const double *x, const doubl
       t[k][2] += d[k] * z[i];
     }
   }
-  double c[3] = {t[0][1] * t[1][2] - t[0][2] * t[1][1], t[0][2] * t[1][0] - t[0][0] * t[1][2],
-                 t[0][0] * t[1][1] - t[0][1] * t[1][0]};
-  double j = Surface ? sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2])
-                     : fabs(c[0] * t[2][0] + c[1] * t[2][1] + c[2] * t[2][2]);
-  return j * S->Factor;
+  return jacobianMeasure(t, Surface ? 2 : 3) * S->Factor;
 }
 
 // regionMeasure: the area (volume) of the elements of Region in the current mesh.

@@ -6,12 +6,20 @@
 //     intervals, builders, components, coordinate systems);
 // 4.* coordinate and element functions: the state point, region areas and volumes of real
 //     meshes (per region and mesh, tilted surfaces), the ellipse projection, kernels;
-// 5.* the functions that need later parts report that they are not yet available.
+// 5.* the functions that need later parts report that they are not yet available;
+// 6.* functions of the current element: interpolated coordinates against the affine and
+//     bilinear maps, normals and tangents against cross products, element measures of every
+//     type, the element comparison, edge differences against the global edge direction, the
+//     virtual-work kernel against analytic gradients, and every refusal text.
 #include "ValueTestSupport.h"
 #include "assembly/BuiltinFunctionTable.h"
+#include "geometry/ElementTestSupport.h"
+#include "geometry/Jacobian.h"
 #include "geometry/MeshTestSupport.h"
 
 #include <gsl/gsl_sf_bessel.h>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 
@@ -404,16 +412,300 @@ TEST(BuiltinCoord, NodeOfTheCurrentEntity)
 
 TEST(BuiltinFunctionTable, LaterFunctionsAreNotYetAvailable)
 {
-  EvaluationState saved = Current;
-  Current.Element = nullptr;
-  EXPECT_EQ(Test_Call("Normal").Error({}), "No element on which to compute 'F_Normal'");
-  EXPECT_EQ(Test_Call("CompElementNum").Error({}), "Uninitialized Element in 'F_CompElementNum'");
-  Current.Element = (struct Element *)&saved;  // any element: its record is built later
-  EXPECT_EQ(Test_Call("X").Error({}), "Built-in function 'CoordX' is not yet available on elements");
-  EXPECT_EQ(Test_Call("Tangent").Error({}), "Built-in function 'Tangent' is not yet available on elements");
-  Current = saved;
   EXPECT_EQ(Test_Call("h_Jiles", {1., 2., 3., 4., 5.}).Error({Test_Value(VECTOR, {0}), Test_Value(VECTOR, {0}), Test_Value(VECTOR, {0})}),
             "Built-in function 'h_Jiles' is not yet available");
   EXPECT_EQ(Test_Call("Hodge", {0.}).Error({Test_Scalar(1.), Test_Value(TENSOR, {1})}),
             "Built-in function 'Hodge' is not yet available");
+}
+
+// ---- 6. functions of the current element ----
+
+typedef std::array<double, 3> Point3;
+
+// An element of the test with the given node coordinates (node numbers 11, 12, ...), made the
+// current element; the state is restored at the end of the scope.
+struct Test_CurrentElement {
+  TestElement T;
+  int Nodes[MAX_NODES];
+  EvaluationState Saved;
+  Test_CurrentElement(int Type, const std::vector<Point3> &P) : T(Type), Saved(Current)
+  {
+    for(int k = 0; k < T.NbrNodes(); k++) {
+      Nodes[k] = 11 + k;
+      T.E.x[k] = P[k][0], T.E.y[k] = P[k][1], T.E.z[k] = P[k][2];
+    }
+    T.Geo.NumNodes = Nodes;
+    T.E.NumLastElementForNodesCoordinates = T.E.Num;  // coordinates given, not read from a mesh
+    Current.Element = &T.E;
+    Current.ElementSource = nullptr;
+  }
+  ~Test_CurrentElement() { Current = Saved; }
+  Test_CurrentElement(const Test_CurrentElement &) = delete;
+};
+
+static Point3 affine(const std::vector<Point3> &P, double u, double v, double w)
+{
+  Point3 r;
+  for(int i = 0; i < 3; i++)
+    r[i] = P[0][i] + u * (P[1][i] - P[0][i]) + v * (P[2][i] - P[0][i]) + (P.size() > 3 ? w * (P[3][i] - P[0][i]) : 0.);
+  return r;
+}
+
+static Point3 bilinear(const std::vector<Point3> &P, double u, double v)
+{
+  Point3 r;
+  for(int i = 0; i < 3; i++)
+    r[i] = 0.25 * ((1 - u) * (1 - v) * P[0][i] + (1 + u) * (1 - v) * P[1][i] + (1 + u) * (1 + v) * P[2][i] +
+                   (1 - u) * (1 + v) * P[3][i]);
+  return r;
+}
+
+TEST(BuiltinElement, CoordinatesInterpolatedAtThePoint)
+{
+  struct Case {
+    const char *Name;
+    int Type;
+    std::vector<Point3> P;
+  };
+  const Case cases[] = {
+    {"6.1.triangle", TRIANGLE, {{1, 2, 3}, {4, 2.5, 3}, {0.5, 6, 4}}},
+    {"6.1.quadrangle", QUADRANGLE, {{0, 0, 0}, {3, 0.5, 1}, {2.5, 2, 0}, {-0.5, 3, 2}}},  // not a parallelogram
+    {"6.1.tetrahedron", TETRAHEDRON, {{1, 1, 1}, {3, 1, 0}, {1, 4, 1}, {0.5, 2, 5}}},
+  };
+  const double points[][3] = {{0.1, 0.2, 0.3}, {0.6, 0.1, 0.2}, {-0.5, 0.7, 0.}};
+  Test_Harmonics har(2);
+  Test_Call X("X"), Y("CoordY"), Z("Z"), XYZ("XYZ");
+  for(const Case &c : cases)
+    for(const double *p : points) {
+      SCOPED_TRACE(c.Name);
+      if(c.Type != QUADRANGLE && p[0] < 0.) continue;  // outside the simplices
+      Test_CurrentElement e(c.Type, c.P);
+      Current.u = p[0], Current.v = p[1], Current.w = p[2];
+      Current.x = Current.y = Current.z = 1e9;  // not read with an element
+      Point3 want = c.Type == QUADRANGLE ? bilinear(c.P, p[0], p[1]) : affine(c.P, p[0], p[1], p[2]);
+      Value xyz = XYZ({});
+      EXPECT_EQ(xyz.Type, VECTOR);
+      for(int i = 0; i < 3; i++) {
+        EXPECT_NEAR(xyz.Val[i], want[i], 1e-14);
+        EXPECT_EQ(xyz.Val[MAX_DIM + i], 0.);
+      }
+      EXPECT_NEAR(X({}).Val[0], want[0], 1e-14);
+      EXPECT_NEAR(Y({}).Val[0], want[1], 1e-14);
+      EXPECT_NEAR(Z({}).Val[0], want[2], 1e-14);
+      EXPECT_EQ(Z({}).Val[MAX_DIM], 0.);
+    }
+  // A point outside the mesh has the stand-in element -999: the state's point.
+  Test_CurrentElement e(TRIANGLE, cases[0].P);
+  e.T.E.Num = -999;
+  Current.x = 7., Current.y = 8., Current.z = 9.;
+  EXPECT_EQ(X({}).Val[0], 7.);
+  EXPECT_EQ(XYZ({}).Val[2], 9.);
+  Current.Element = nullptr;
+  EXPECT_EQ(Y({}).Val[0], 8.);
+}
+
+TEST(BuiltinElement, NormalsAndTangents)
+{
+  Test_Harmonics har(2);
+  {
+    // A tilted triangle: the unit cross product of its two first sides.
+    Test_CurrentElement e(TRIANGLE, {{1, 1, 1}, {2, 1, 2}, {1, 3, 1}});
+    const double a[3] = {1, 0, 1}, b[3] = {0, 2, 0};
+    double c[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    double l = sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+    for(int source = 0; source < 2; source++) {
+      const char *name = source ? "NormalSource" : "Normal";
+      SCOPED_TRACE(name);
+      if(source) std::swap(Current.Element, Current.ElementSource);  // the same element as source
+      Value n = Test_Call(name)({});
+      EXPECT_EQ(n.Type, VECTOR);
+      for(int i = 0; i < 3; i++) {
+        EXPECT_NEAR(n.Val[i], c[i] / l, 1e-15);
+        EXPECT_EQ(n.Val[MAX_DIM + i], 0.);
+      }
+    }
+    EXPECT_EQ(Test_Call("Normal").Error({}), "No element on which to compute 'F_Normal'");
+    EXPECT_EQ(Test_Call("TangentSource").Error({}), "Function 'TangentSource' only valid for Line Elements");
+    Current.ElementSource = nullptr;
+    EXPECT_EQ(Test_Call("NormalSource").Error({}), "No element on which to compute 'F_NormalSource'");
+    EXPECT_EQ(Test_Call("TangentSource").Error({}), "No element on which to compute 'F_TangentSource'");
+  }
+  {
+    // A line in the plane z = 3: the unit tangent, and the in-plane normal turned from it.
+    Test_CurrentElement e(LINE, {{1, 2, 3}, {4, 6, 3}});
+    Value t = Test_Call("Tangent")({});
+    EXPECT_EQ(t.Type, VECTOR);
+    EXPECT_NEAR(t.Val[0], 0.6, 1e-15);
+    EXPECT_NEAR(t.Val[1], 0.8, 1e-15);
+    EXPECT_EQ(t.Val[2], 0.);
+    EXPECT_EQ(t.Val[MAX_DIM], 0.);
+    Value n = Test_Call("Normal")({});
+    EXPECT_NEAR(n.Val[0], 0.8, 1e-15);
+    EXPECT_NEAR(n.Val[1], -0.6, 1e-15);
+    Current.ElementSource = Current.Element;
+    Current.Element = nullptr;
+    EXPECT_NEAR(Test_Call("TangentSource")({}).Val[1], 0.8, 1e-15);
+    EXPECT_EQ(Test_Call("Tangent").Error({}), "No element on which to compute 'F_Tangent'");
+  }
+  {
+    Test_CurrentElement e(QUADRANGLE, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    EXPECT_EQ(Test_Call("Tangent").Error({}), "Function 'Tangent' only valid for Line Elements");
+  }
+  {
+    Test_CurrentElement e(TETRAHEDRON, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+    EXPECT_EQ(Test_Call("Normal").Error({}), "Normal computation not done (yet) for Element Type 16");
+  }
+}
+
+// The hexahedron and the prism are affine images of their reference elements, so the measure
+// is the same at every point.
+TEST(BuiltinElement, ElementMeasures)
+{
+  struct Case {
+    const char *Name;
+    int Type;
+    std::vector<Point3> P;
+    double Measure;
+  };
+  const Case cases[] = {
+    {"6.3.line", LINE, {{1, 1, 1}, {3, 4, 7}}, 7.},
+    {"6.3.triangle", TRIANGLE, {{0, 0, 0}, {2, 0, 0}, {0, 3, 4}}, 5.},      // base 2, height 5
+    {"6.3.quadrangle", QUADRANGLE, {{0, 0, 0}, {2, 0, 0}, {3, 3, 4}, {1, 3, 4}}, 10.},  // parallelogram
+    {"6.3.tetrahedron", TETRAHEDRON, {{1, 1, 1}, {3, 1, 1}, {1, 4, 1}, {1, 1, 5}}, 4.},  // 2 3 4 / 6
+    {"6.3.hexahedron", HEXAHEDRON,
+     {{0, 0, 0}, {1, 0, 0}, {1, 2, 0}, {0, 2, 0}, {0.5, 0, 3}, {1.5, 0, 3}, {1.5, 2, 3}, {0.5, 2, 3}}, 6.},
+    {"6.3.prism", PRISM, {{0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 3}, {3, 1, 3}, {1, 2, 3}}, 3.},
+  };
+  const double points[][3] = {{0.2, 0.1, 0.3}, {0.5, 0.25, -0.4}};
+  Test_Harmonics har(2);
+  Test_Call vol("ElementVol");
+  for(const Case &c : cases)
+    for(const double *p : points) {
+      SCOPED_TRACE(c.Name);
+      Test_CurrentElement e(c.Type, c.P);
+      Current.u = p[0], Current.v = p[1], Current.w = c.Type == TETRAHEDRON ? 0.1 : p[2];
+      Value m = vol({});
+      EXPECT_EQ(m.Type, SCALAR);
+      EXPECT_NEAR(m.Val[0], c.Measure, 1e-13);
+      EXPECT_EQ(m.Val[MAX_DIM], 0.);
+    }
+  {
+    Test_CurrentElement e(PYRAMID, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}});
+    EXPECT_EQ(vol.Error({}), "F_ElementVol not implemented for Pyramid");
+    Current.Element = nullptr;
+    EXPECT_EQ(vol.Error({}), "No element on which to compute 'F_ElementVol'");
+  }
+}
+
+TEST(BuiltinElement, CompareElementNumbers)
+{
+  Test_CurrentElement e(TRIANGLE, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  TestElement other(TRIANGLE);
+  other.E.Num = 2;
+  Test_Call cmp("CompElementNum");
+  EXPECT_EQ(cmp.Error({}), "Uninitialized Element in 'F_CompElementNum'");  // no source
+  Current.ElementSource = &e.T.E;
+  EXPECT_EQ(cmp({}).Val[0], 1.);
+  Current.ElementSource = &other.E;
+  EXPECT_EQ(cmp({}).Val[0], 0.);
+  other.E.Num = -999;
+  EXPECT_EQ(cmp.Error({}), "Uninitialized Element in 'F_CompElementNum'");
+  Current.Element = nullptr;
+  Current.ElementSource = &e.T.E;
+  EXPECT_EQ(cmp.Error({}), "Uninitialized Element in 'F_CompElementNum'");
+}
+
+// Two triangles of the unit square, the first with its nodes in decreasing order, so that its
+// local edges run against the global ones.
+static const char TwoTriangles[] =
+  "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n"
+  "$Nodes\n4\n1 0 0 0\n2 2 0 0\n3 0 1 0.5\n4 2 1 3\n$EndNodes\n"
+  "$Elements\n2\n1 2 2 5 1 3 2 1\n2 2 2 5 1 2 4 3\n$EndElements\n";
+
+// A global edge runs from its lower node number to its higher one: every element sharing an
+// edge sees the same difference, whatever its local order.
+TEST(BuiltinElement, EdgeDifferencesFollowTheGlobalEdge)
+{
+  GeoData geo;
+  ASSERT_EQ(Test_LoadMesh(&geo, Test_WriteTempFile("two.msh", TwoTriangles)), 0);
+  Geo_SetCurrentGeoData(&geo);
+  EvaluationState saved = Current;
+  static const int localEdges[3][2] = {{0, 1}, {0, 2}, {1, 2}};  // of a triangle
+  const double abc[3] = {1., 10., 100.};
+  Test_Call f("F_aX21_bY21_cZ21", {abc[0], abc[1], abc[2]});
+  for(int i = 0; i < Geo_GetNbrGeoElements(); i++) {
+    GeoElement *g = Geo_GetGeoElement(i);
+    Element E = Element();
+    Init_Element(&E);
+    E.GeoElement = g, E.Num = g->Num, E.Type = g->Type, E.Region = g->Region;
+    Current.Element = &E;
+    for(int k = 0; k < 3; k++) {
+      SCOPED_TRACE(testing::Message() << "element " << g->Num << " edge " << k);
+      int a = g->NumNodes[localEdges[k][0]], b = g->NumNodes[localEdges[k][1]];
+      double pa[3], pb[3];
+      int lo = std::min(a, b), hi = std::max(a, b);
+      ASSERT_EQ(Geo_CoordinatesOfNodeList(1, &lo, &pa[0], &pa[1], &pa[2]), 0);
+      ASSERT_EQ(Geo_CoordinatesOfNodeList(1, &hi, &pb[0], &pb[1], &pb[2]), 0);
+      Current.NumEntityInElement = k;
+      EXPECT_NEAR(f({}).Val[0], abc[0] * (pb[0] - pa[0]) + abc[1] * (pb[1] - pa[1]) + abc[2] * (pb[2] - pa[2]), 1e-13);
+    }
+    Current.NumEntityInElement = 3;
+    EXPECT_EQ(f.Error({}), "No edge 4 in Element " + std::to_string(g->Num) + " for F_aX21_bY21_cZ21");
+  }
+  Current.Element = nullptr;
+  EXPECT_EQ(f.Error({}), "No element on which to perform F_aX21_bY21_cZ21");
+  Current = saved;
+  Geo_FreeGeoData(&geo);
+}
+
+// |B|^2 g - 2 (B . g) B with g the gradient of the node's shape function, known in closed form
+// on these affine elements; nodes are numbered 11, 12, ...
+TEST(BuiltinElement, VirtualWorkKernel)
+{
+  struct Case {
+    const char *Name;
+    int Type;
+    std::vector<Point3> P;
+    JacobianFunction Jacobian;
+    int Node;
+    Point3 Gradient, B;
+  };
+  const Case cases[] = {
+    // N of node 11 is 1 - x/2 - y
+    {"6.6.triangle", TRIANGLE, {{0, 0, 0}, {2, 0, 0}, {0, 1, 0}}, JacobianVol2D, 11, {-0.5, -1, 0}, {1, 2, 0}},
+    // N of node 14 is z/4
+    {"6.6.tetrahedron", TETRAHEDRON, {{0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {0, 0, 4}}, JacobianVol3D, 14, {0, 0, 0.25}, {0.5, -1, 2}},
+  };
+  Test_Harmonics har(1);
+  Test_Call vw("VirtualWork");
+  for(const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    Test_CurrentElement e(c.Type, c.P);
+    Current.u = 0.2, Current.v = 0.3, Current.w = 0.1;
+    Get_ShapeFunctionsAtPoint(&e.T.E, Current.u, Current.v, Current.w);
+    e.T.E.DetJac = c.Jacobian(&e.T.E, e.T.E.Jac);
+    Current.NumEntity = c.Node;
+    Current.ElementAssemblyMode = 0;
+    const Point3 &g = c.Gradient, &B = c.B;
+    Value r = vw({Test_Value(VECTOR, {B[0], B[1], B[2]})});
+    EXPECT_EQ(Current.ElementAssemblyMode, 1);
+    EXPECT_EQ(r.Type, VECTOR);
+    double b2 = B[0] * B[0] + B[1] * B[1] + B[2] * B[2], bg = B[0] * g[0] + B[1] * g[1] + B[2] * g[2];
+    for(int i = 0; i < 3; i++) EXPECT_NEAR(r.Val[i], b2 * g[i] - 2 * bg * B[i], 1e-14) << i;
+    Current.NumEntity = 99;  // not a node of the element
+    r = vw({Test_Value(VECTOR, {B[0], B[1], B[2]})});
+    for(int i = 0; i < 3; i++) EXPECT_EQ(r.Val[i], 0.);
+    Current.NumEntity = c.Node;
+    e.T.E.DetJac = 0.;
+    testing::internal::CaptureStdout();  // warnings go to the standard output
+    r = vw({Test_Value(VECTOR, {B[0], B[1], B[2]})});
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Zero determinant in 'F_VirtualWork'"), std::string::npos);
+    for(int i = 0; i < 3; i++) EXPECT_EQ(r.Val[i], 0.);
+  }
+  EvaluationState saved = Current;
+  Current.Element = nullptr;
+  Current.ElementAssemblyMode = 0;
+  EXPECT_EQ(vw.Error({Test_Value(VECTOR, {1, 0, 0})}), "Uninitialized Element in 'F_VirtualWork'");
+  EXPECT_EQ(Current.ElementAssemblyMode, 1);
+  Current = saved;
 }

@@ -1,7 +1,7 @@
 // tests/assembly/ConstraintEntity_test.cpp
 // 1.* the scan of a function space's constraints on an entity: the first applicable case wins,
 //     an entity outside a case's group passes it, Assign values are taken at the node (for
-//     each kind of node entity),
+//     each kind of node entity), also by the functions of the current element (X[], ...),
 //     from-resolution cases register their resolution, bad constraint and quantity kinds are
 //     errors, global quantities are scanned by region;
 // 2.* links on a periodic unit square (tests/data/assembly/periodic-square.msh: the right side
@@ -337,6 +337,59 @@ TEST_F(ConstraintSquare, NodeLinksTakeTheReferenceCoefficient)
     EXPECT_EQ(q.Coef2, 0.);
   }
   EXPECT_EQ(forEntity(4).Constraint, 0) << "the reference side is not linked";
+}
+
+// A built-in of no argument as a term (X[], Vector[...] of the three terms before it).
+static WholeQuantity builtin(const char *Name, int NbrArguments)
+{
+  WholeQuantity q;
+  memset(&q, 0, sizeof(q));
+  q.Type = WQ_BUILTIN;
+  EXPECT_EQ(Builtin_BindCall(Builtin_RowOfName(Name), NbrArguments, 0, nullptr, &q.Case.Function), 0) << Name;
+  return q;
+}
+
+// X[] and the other functions of the current element read the node, not the point the element
+// last left: an Assign X[] + Y[] on the element's own nodes, and the mapping
+// Vector[X[] - 1, Y[], Z[]] of a node link, whose nodes are walked by number.
+TEST_F(ConstraintSquare, ElementFunctionsReadTheNode)
+{
+  EvaluationState saved = Current;
+  const GeoElement *g = Geo_GetGeoElement(0);
+  E.GeoElement = Geo_GetGeoElement(0);
+  E.Num = g->Num, E.Type = g->Type, E.Region = g->Region;
+  E.NumLastElementForNodesCoordinates = -1;
+  Current.Element = &E;
+  int XplusY = P.expr({builtin("X", 0), builtin("Y", 0), op(Cal_AddValue)});
+  FunctionSpace F;
+  memset(&F, 0, sizeof(F));
+  F.Constraint = P.own(List_Create(1, 1, sizeof(SpaceConstraint)));
+  space(&F, SPACECONSTRAINT_BASISFUNCTION, 0, group(GEO_GF_NODESOF, {}), assign(CONSTRAINT_ASSIGN, XplusY));
+  for(int k = 0; k < g->NbrNodes; k++) {
+    int n = g->NumNodes[k];
+    SCOPED_TRACE(n);
+    Current.u = Current.v = 0.3, Current.w = 0.;  // another point of the element
+    QuantityEntry q;
+    Test_Output o = Test_Capture([&] { q = forEntity(n, 0, 0, &F); });
+    EXPECT_EQ(o.errors, 0) << o.err;
+    EXPECT_EQ(q.Constraint, CONSTRAINT_ASSIGN);
+    EXPECT_NEAR(q.Value[0], node(n)->x + node(n)->y, 1e-15);
+  }
+  int Right = group(GEO_GF_NODESOF, {12}), LeftRegion = group(GEO_GF_REGION, {11});
+  int map = P.expr({builtin("X", 0), Test_Problem::constant(-1.), op(Cal_AddValue), builtin("Y", 0),
+                    builtin("Z", 0), builtin("Vector", 3)});
+  onBF(0, Right, link(CONSTRAINT_LINK, LeftRegion, map, -1));
+  for(int n : {3, 9, 6}) {
+    SCOPED_TRACE(n);
+    Current.u = Current.v = 0.3;
+    QuantityEntry q;
+    Test_Output o = Test_Capture([&] { q = forEntity(n); });
+    EXPECT_EQ(o.errors, 0) << o.err;
+    EXPECT_EQ(q.Constraint, CONSTRAINT_LINK);
+    EXPECT_EQ(q.CodeEntity_Link, leftOf(n));
+    EXPECT_EQ(Current.Element, &E);
+  }
+  Current = saved;
 }
 
 TEST_F(ConstraintSquare, ComplexLinkCoefficient)

@@ -6,7 +6,9 @@
 //     exact field, the energy |grad u|^2 = 5 in the tables; both builds write the same bytes;
 // 2.* -pos alone on a stored result: three saved solutions give three steps and their times;
 //     a complex system gives two steps;
-// 3.* bad input: an integral without integration method, an unopenable output file.
+// 3.* bad input: an integral without integration method, an unopenable output file;
+// 4.* the coordinate functions on elements: XYZ[] and CompX[XYZ[]] printed on the elements
+//     give the coordinates of the mesh nodes they are printed at.
 #include "GmshCheck.h"
 #include "SolverRun.h"
 
@@ -157,4 +159,50 @@ TEST(PostProgram, BadInput)
   r = run(dir, {"patch", "-pos", "Freq"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("FrequencyTable format not allowed (only one harmonic)"), std::string::npos) << r.err;
+}
+
+// The records "ST(" or "VT(" of a parsed view: 3 coordinates per node, then the values.
+static std::vector<std::vector<double>> recordsOf(const std::string &text, const std::string &kind)
+{
+  std::vector<std::vector<double>> records;
+  for(const std::string &l : linesOf(text)) {
+    if(l.compare(0, kind.size(), kind) != 0) continue;
+    std::string t = l.substr(kind.size());
+    for(char &c : t)
+      if(c == ',' || c == '(' || c == ')' || c == '{' || c == '}' || c == ';') c = ' ';
+    records.push_back(numbersOf(t));
+  }
+  return records;
+}
+
+TEST(PostProgram, CoordinatesOnElements)
+{
+  std::string dir = patchDir();
+  SolverRun r = run(dir, {"patch", "-solve", "R", "-pos", "Coord"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  // The nodes of the mesh file, read here.
+  std::vector<std::vector<double>> nodes;
+  std::vector<std::string> mesh = linesOf(readFile(dir + "patch.msh"));
+  for(size_t i = 0; i < mesh.size(); i++)
+    if(mesh[i] == "$Nodes")
+      for(size_t j = i + 2; j < mesh.size() && mesh[j] != "$EndNodes"; j++) nodes.push_back(numbersOf(mesh[j]));
+  ASSERT_EQ(nodes.size(), 20u);
+  auto isNode = [&](const double *p) {
+    for(const std::vector<double> &n : nodes)
+      if(fabs(n[1] - p[0]) < 1e-14 && fabs(n[2] - p[1]) < 1e-14 && fabs(n[3] - p[2]) < 1e-14) return true;
+    return false;
+  };
+  std::vector<std::vector<double>> v = recordsOf(readFile(dir + "xyz.pos"), "VT(");
+  std::vector<std::vector<double>> x = recordsOf(readFile(dir + "x.pos"), "ST(");
+  ASSERT_GT(v.size(), 0u);
+  ASSERT_EQ(v.size(), x.size());
+  for(size_t e = 0; e < v.size(); e++) {
+    ASSERT_EQ(v[e].size(), 18u);  // three nodes, one vector each
+    ASSERT_EQ(x[e].size(), 12u);
+    for(int k = 0; k < 3; k++) {
+      EXPECT_TRUE(isNode(&v[e][3 * k])) << "record " << e << " node " << k;
+      for(int i = 0; i < 3; i++) EXPECT_NEAR(v[e][9 + 3 * k + i], v[e][3 * k + i], 1e-14) << e << " " << k;
+      EXPECT_NEAR(x[e][9 + k], x[e][3 * k], 1e-14) << e << " " << k;
+    }
+  }
 }
