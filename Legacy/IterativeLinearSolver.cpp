@@ -407,45 +407,23 @@ static PetscErrorCode ILS_DeflationDDM(Mat A, Operation *Op, int nbrFields, int 
 
 // --- print mode
 
-static PetscErrorCode openViewer(const char *fileName, int binary, PetscViewer *viewer)
+// Matlab text, or PETSc's binary format in FileName.bin.
+static PetscErrorCode ILS_PrintObject(PetscObject object, const char *fileName,
+                                      const char *objectName, int binary)
 {
+  PetscViewer viewer;
+  PetscCall(PetscObjectSetName(object, objectName));
   if(binary) {
     std::string name = std::string(fileName) + ".bin";
-    PetscCall(PetscViewerBinaryOpen(PETSC_COMM_WORLD, name.c_str(), FILE_MODE_WRITE, viewer));
+    PetscCall(PetscViewerBinaryOpen(PETSC_COMM_WORLD, name.c_str(), FILE_MODE_WRITE, &viewer));
   }
   else {
-    PetscCall(PetscViewerASCIIOpen(PETSC_COMM_WORLD, fileName, viewer));
-    PetscCall(PetscViewerPushFormat(*viewer, PETSC_VIEWER_ASCII_MATLAB));
+    PetscCall(PetscViewerASCIIOpen(PETSC_COMM_WORLD, fileName, &viewer));
+    PetscCall(PetscViewerPushFormat(viewer, PETSC_VIEWER_ASCII_MATLAB));
   }
-  return 0;
-}
-
-static PetscErrorCode closeViewer(PetscViewer *viewer, int binary)
-{
-  if(!binary) PetscCall(PetscViewerPopFormat(*viewer));
-  PetscCall(PetscViewerDestroy(viewer));
-  return 0;
-}
-
-static PetscErrorCode ILS_PrintMatrix(Mat M, const char *fileName, const char *objectName,
-                                      int binary)
-{
-  PetscViewer viewer;
-  PetscCall(PetscObjectSetName((PetscObject)M, objectName));
-  PetscCall(openViewer(fileName, binary, &viewer));
-  PetscCall(MatView(M, viewer));
-  PetscCall(closeViewer(&viewer, binary));
-  return 0;
-}
-
-static PetscErrorCode ILS_PrintVector(Vec v, const char *fileName, const char *objectName,
-                                      int binary)
-{
-  PetscViewer viewer;
-  PetscCall(PetscObjectSetName((PetscObject)v, objectName));
-  PetscCall(openViewer(fileName, binary, &viewer));
-  PetscCall(VecView(v, viewer));
-  PetscCall(closeViewer(&viewer, binary));
+  PetscCall(PetscObjectView(object, viewer));
+  if(!binary) PetscCall(PetscViewerPopFormat(viewer));
+  PetscCall(PetscViewerDestroy(&viewer));
   return 0;
 }
 
@@ -457,9 +435,9 @@ static PetscErrorCode printMode(Mat A, Vec B, int binary)
   PetscCall(PetscPrintf(PETSC_COMM_WORLD, "Print mode: computing Iteration Matrix..."));
   PetscCall(ILS_ExplicitMatrix(A, &M));
   PetscCall(PetscPrintf(PETSC_COMM_WORLD, "done\nPrint mode: printing Iteration Matrix..."));
-  PetscCall(ILS_PrintMatrix(M, "file_mat_itmat.m", "IterationMatrix", binary));
+  PetscCall(ILS_PrintObject((PetscObject)M, "file_mat_itmat.m", "IterationMatrix", binary));
   PetscCall(PetscPrintf(PETSC_COMM_WORLD, "done\nPrint mode: printing Right Hand Side..."));
-  PetscCall(ILS_PrintVector(B, "file_vec_rhs.m", "RightHandSide", binary));
+  PetscCall(ILS_PrintObject((PetscObject)B, "file_vec_rhs.m", "RightHandSide", binary));
   PetscCall(PetscPrintf(PETSC_COMM_WORLD, "done\n"));
   PetscCall(MatDestroy(&M));
   return 0;

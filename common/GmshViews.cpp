@@ -67,6 +67,23 @@ static int nodesOf(size_t size, int count, int steps, int components)
   return (int)(perElement / perNode);
 }
 
+// Calls Visit(step, values, count) on the values of each element of each step, in the
+// export order; stops when Visit gives false. Returns 0 when stopped.
+template <class F>
+static int forEachListValues(const std::vector<std::string> &types, const std::vector<int> &counts,
+                             std::vector<std::vector<double> > &data, int nbrSteps, F visit)
+{
+  for(size_t t = 0; t < types.size(); t++) {
+    int nc = componentsOf(types[t]), nn = nodesOf(data[t].size(), counts[t], nbrSteps, nc);
+    if(!nn) continue;
+    size_t perElement = data[t].size() / counts[t];
+    for(int s = 0; s < nbrSteps; s++)
+      for(int e = 0; e < counts[t]; e++)
+        if(!visit(s, &data[t][e * perElement + 3 * nn + (size_t)s * nn * nc], nn * nc)) return 0;
+  }
+  return 1;
+}
+
 int GmshView_Export(int index, GmshView_Steps &steps)
 {
   int tag = GmshView_Tag(index);
@@ -77,16 +94,10 @@ int GmshView_Export(int index, GmshView_Steps &steps)
   std::vector<int> counts;
   std::vector<std::vector<double> > data;
   if(listData(tag, types, counts, data)) {
-    for(size_t t = 0; t < types.size(); t++) {
-      int nc = componentsOf(types[t]), nn = nodesOf(data[t].size(), counts[t], nbrSteps, nc);
-      if(!nn) continue;
-      size_t perElement = data[t].size() / counts[t];
-      for(int s = 0; s < nbrSteps; s++)
-        for(int e = 0; e < counts[t]; e++) {
-          const double *v = &data[t][e * perElement + 3 * nn + (size_t)s * nn * nc];
-          steps[s].insert(steps[s].end(), v, v + nn * nc);
-        }
-    }
+    forEachListValues(types, counts, data, nbrSteps, [&](int s, const double *v, int n) {
+      steps[s].insert(steps[s].end(), v, v + n);
+      return true;
+    });
     return GMSHVIEW_OK;
   }
   for(int s = 0; s < nbrSteps; s++) {
@@ -114,17 +125,12 @@ int GmshView_Import(int index, const GmshView_Steps &steps)
   if(listData(tag, types, counts, data)) {
     // Fill every list first, so that a short array leaves the view as it was.
     std::vector<size_t> at(nbrSteps, 0);
-    for(size_t t = 0; t < types.size(); t++) {
-      int nc = componentsOf(types[t]), nn = nodesOf(data[t].size(), counts[t], nbrSteps, nc);
-      if(!nn) continue;
-      size_t perElement = data[t].size() / counts[t];
-      for(int s = 0; s < nbrSteps; s++)
-        for(int e = 0; e < counts[t]; e++) {
-          if(at[s] + nn * nc > steps[s].size()) return GMSHVIEW_SHORT;
-          double *v = &data[t][e * perElement + 3 * nn + (size_t)s * nn * nc];
-          for(int k = 0; k < nn * nc; k++) v[k] = steps[s][at[s]++];
-        }
-    }
+    int whole = forEachListValues(types, counts, data, nbrSteps, [&](int s, double *v, int n) {
+      if(at[s] + n > steps[s].size()) return false;
+      for(int k = 0; k < n; k++) v[k] = steps[s][at[s]++];
+      return true;
+    });
+    if(!whole) return GMSHVIEW_SHORT;
     for(size_t t = 0; t < types.size(); t++)
       if(counts[t] > 0 &&
          !Gmsh_Call([&] { gmsh::view::addListData(tag, types[t], counts[t], data[t]); }))

@@ -6,7 +6,7 @@
 // 3.* steps and harmonics: complex values from consecutive steps, a step argument, real
 //     results of the real functions in a complex system, a result stored over its argument;
 // 4.* points outside a view and refused input: every message with its numbers.
-#include "ValueTestSupport.h"
+#include "BuiltinTestSupport.h"
 #include "assembly/BuiltinFunctionTable.h"
 #include "assembly/ValueKernel.h"
 #include "common/GmshBridge.h"
@@ -20,30 +20,6 @@
 #include <vector>
 
 namespace {
-
-// A call record bound through the table, with its parameters kept alive.
-struct FieldCall {
-  std::vector<double> Parameters;
-  BuiltinFunctionCall Call = {};
-  FieldCall(const char *Name, std::vector<double> P, int NbrArguments) : Parameters(P)
-  {
-    const BuiltinFunctionRow *row = Builtin_RowOfName(Name);
-    EXPECT_TRUE(row) << Name;
-    if(!row) return;
-    EXPECT_EQ(Builtin_BindCall(row, NbrArguments, (int)Parameters.size(),
-                               Parameters.empty() ? nullptr : Parameters.data(), &Call), 0);
-  }
-  Value operator()(std::vector<Value> A)
-  {
-    Value v = Test_Value(99, {});
-    Call.Fct(&Call, A.data(), &v);
-    return v;
-  }
-  std::string Error(std::vector<Value> A)
-  {
-    return Test_ErrorOf([&] { (*this)(A); });
-  }
-};
 
 Value point(double x, double y, double z = 0.) { return Test_Value(VECTOR, {x, y, z}); }
 
@@ -134,7 +110,7 @@ TEST_F(FieldFunctions, LinearFieldsAreReadExactly)
     for(const auto &p : Points) {
       SCOPED_TRACE(std::string(c.Name) + " view " + std::to_string(c.View) + " at " +
                    std::to_string(p[0]) + "," + std::to_string(p[1]));
-      Value v = FieldCall(c.Name, {(double)c.View}, 1)({point(p[0], p[1])});
+      Value v = Test_Call(c.Name, {(double)c.View}, 1)({point(p[0], p[1])});
       EXPECT_EQ(v.Type, c.Type);
       for(int j = 0; j < Cal_NbrComponents(c.Type); j++)
         EXPECT_NEAR(v.Val[j], linear(p[0], p[1], j, 0), 1e-12) << "component " << j;
@@ -151,12 +127,12 @@ TEST_F(FieldFunctions, ViewLists)
   load(squareView(1, 1, constant(7.)));
   Value p = point(0.5, 0.25);
   // Without parameters the last loaded view is read.
-  EXPECT_EQ(FieldCall("ScalarField", {}, 1)({p}).Val[0], 7.);
-  EXPECT_EQ(FieldCall("Field", {}, 1)({p}).Val[0], 7.);
-  EXPECT_EQ(FieldCall("ScalarField", {0, 1}, 1)({p}).Val[0], 3.);
-  EXPECT_EQ(FieldCall("Field", {0, 1}, 1)({p}).Val[0], 3.);
+  EXPECT_EQ(Test_Call("ScalarField", {}, 1)({p}).Val[0], 7.);
+  EXPECT_EQ(Test_Call("Field", {}, 1)({p}).Val[0], 7.);
+  EXPECT_EQ(Test_Call("ScalarField", {0, 1}, 1)({p}).Val[0], 3.);
+  EXPECT_EQ(Test_Call("Field", {0, 1}, 1)({p}).Val[0], 3.);
   // Parameters are truncated, and a view may be listed twice.
-  EXPECT_EQ(FieldCall("ScalarField", {2.9, 2, -0.5}, 1)({p}).Val[0], 15.5);
+  EXPECT_EQ(Test_Call("ScalarField", {2.9, 2, -0.5}, 1)({p}).Val[0], 15.5);
 }
 
 TEST_F(FieldFunctions, FieldTakesTheKindOfEachView)
@@ -166,17 +142,17 @@ TEST_F(FieldFunctions, FieldTakesTheKindOfEachView)
   load(squareView(9, 1, [](double, double, int c, int) { return 10. * c; }));
   load(squareView(3, 1, constant(0.5)));
   Value p = point(0.5, 0.25);
-  Value v = FieldCall("Field", {0, 2}, 1)({p});
+  Value v = Test_Call("Field", {0, 2}, 1)({p});
   EXPECT_EQ(v.Type, VECTOR);
   EXPECT_EQ(v.Val[0], 1.5);
   EXPECT_EQ(v.Val[1], 2.5);
   EXPECT_EQ(v.Val[2], 3.5);
   for(int j = 3; j < MAX_DIM; j++) EXPECT_EQ(v.Val[j], 0.) << j;  // all nine slots cleared
-  v = FieldCall("Field", {1}, 1)({p});
+  v = Test_Call("Field", {1}, 1)({p});
   EXPECT_EQ(v.Type, TENSOR);
   for(int j = 0; j < 9; j++) EXPECT_EQ(v.Val[j], 10. * j) << j;
   // A scalar search does not match a vector view: the typed result stays zero.
-  v = FieldCall("ScalarField", {0}, 1)({p});
+  v = Test_Call("ScalarField", {0}, 1)({p});
   EXPECT_EQ(v.Type, SCALAR);
   EXPECT_EQ(v.Val[0], 0.);
 }
@@ -191,39 +167,39 @@ TEST_F(FieldFunctions, ComplexValuesFromConsecutiveSteps)
   Value p = point(0.25, 0.5);
   {
     Test_Harmonics har(2);
-    Value v = FieldCall("ComplexScalarField", {0}, 1)({p});
+    Value v = Test_Call("ComplexScalarField", {0}, 1)({p});
     EXPECT_EQ(v.Type, SCALAR);
     EXPECT_EQ(v.Val[0], 2.);
     EXPECT_EQ(v.Val[MAX_DIM], 3.);
-    v = FieldCall("ComplexVectorField", {1}, 2)({p, Test_Scalar(1.)});
+    v = Test_Call("ComplexVectorField", {1}, 2)({p, Test_Scalar(1.)});
     EXPECT_EQ(v.Type, VECTOR);
     for(int j = 0; j < 3; j++) {
       EXPECT_EQ(v.Val[j], 100.) << j;
       EXPECT_EQ(v.Val[MAX_DIM + j], 1000.) << j;
     }
-    v = FieldCall("VectorField", {1}, 2)({p, Test_Scalar(3.7)});  // step truncated to 3
+    v = Test_Call("VectorField", {1}, 2)({p, Test_Scalar(3.7)});  // step truncated to 3
     EXPECT_EQ(v.Val[0], 1000.);
     EXPECT_EQ(v.Val[MAX_DIM], 0.);
     // Only the complex form reads the next step; the real one gives a real tensor.
-    v = FieldCall("TensorField", {2}, 1)({p});
+    v = Test_Call("TensorField", {2}, 1)({p});
     for(int j = 0; j < 9; j++) {
       EXPECT_EQ(v.Val[j], 4.) << j;
       EXPECT_EQ(v.Val[MAX_DIM + j], 0.) << j;
     }
-    v = FieldCall("ComplexTensorField", {2}, 1)({p});
+    v = Test_Call("ComplexTensorField", {2}, 1)({p});
     EXPECT_EQ(v.Type, TENSOR);
     for(int j = 0; j < 9; j++) {
       EXPECT_EQ(v.Val[j], 4.) << j;
       EXPECT_EQ(v.Val[MAX_DIM + j], 5.) << j;
     }
     // Field: step 1 as harmonic 1 in a complex system.
-    v = FieldCall("Field", {0}, 1)({p});
+    v = Test_Call("Field", {0}, 1)({p});
     EXPECT_EQ(v.Val[0], 2.);
     EXPECT_EQ(v.Val[MAX_DIM], 3.);
   }
   {
     Test_Harmonics har(1);
-    Value v = FieldCall("ComplexScalarField", {0}, 1)({p});
+    Value v = Test_Call("ComplexScalarField", {0}, 1)({p});
     EXPECT_EQ(v.Val[0], 2.);
     EXPECT_EQ(v.Val[MAX_DIM], 777.);  // harmonic 1 is not live: left alone
   }
@@ -235,7 +211,7 @@ TEST_F(FieldFunctions, ResultOverItsArgument)
   Test_Harmonics har(2);
   for(const char *name : {"VectorField", "ComplexVectorField", "Field"}) {
     SCOPED_TRACE(name);
-    FieldCall call(name, {}, 1);
+    Test_Call call(name, {}, 1);
     Value a = point(0.5, 0.25);
     call.Call.Fct(&call.Call, &a, &a);
     EXPECT_EQ(a.Type, VECTOR);
@@ -252,13 +228,13 @@ TEST_F(FieldFunctions, PointsOutsideTheView)
   load(squareView(1, 2, perStep({2., 3.})));
   Test_Harmonics har(2);
   Value out = point(5., 5.);
-  Value v = FieldCall("ComplexScalarField", {0, 0}, 1)({out});
+  Value v = Test_Call("ComplexScalarField", {0, 0}, 1)({out});
   EXPECT_EQ(v.Type, SCALAR);
   EXPECT_EQ(v.Val[0], 0.);
   EXPECT_EQ(v.Val[MAX_DIM], 0.);
-  EXPECT_EQ(FieldCall("ScalarField", {0}, 2)({out, Test_Scalar(1.)}).Val[0], 0.);
-  EXPECT_EQ(FieldCall("Field", {0}, 1).Error({out}), "Did not find data in View[0] at point (5,5,0)");
-  EXPECT_EQ(FieldCall("Field", {0}, 1).Error({point(0.5, -0.25, 1.5)}),
+  EXPECT_EQ(Test_Call("ScalarField", {0}, 2)({out, Test_Scalar(1.)}).Val[0], 0.);
+  EXPECT_EQ(Test_Call("Field", {0}, 1).Error({out}), "Did not find data in View[0] at point (5,5,0)");
+  EXPECT_EQ(Test_Call("Field", {0}, 1).Error({point(0.5, -0.25, 1.5)}),
             "Did not find data in View[0] at point (0.5,-0.25,1.5)");
 }
 
@@ -297,16 +273,16 @@ TEST_F(FieldFunctions, RefusedInput)
   };
   for(const Case &c : Cases) {
     SCOPED_TRACE(std::string(c.Name) + " -> " + c.Error);
-    EXPECT_EQ(FieldCall(c.Name, c.Views, (int)c.Arguments.size()).Error(c.Arguments), c.Error);
+    EXPECT_EQ(Test_Call(c.Name, c.Views, (int)c.Arguments.size()).Error(c.Arguments), c.Error);
   }
 }
 
 TEST_F(FieldFunctions, NoViewLoaded)
 {
   Test_Harmonics har(1);
-  EXPECT_EQ(FieldCall("ScalarField", {}, 1).Error({point(0, 0)}), "View[-1] does not exist");
-  EXPECT_EQ(FieldCall("Field", {}, 1).Error({point(0, 0)}), "View[-1] does not exist");
-  EXPECT_EQ(FieldCall("VectorField", {0}, 1).Error({point(0, 0)}), "View[0] does not exist");
+  EXPECT_EQ(Test_Call("ScalarField", {}, 1).Error({point(0, 0)}), "View[-1] does not exist");
+  EXPECT_EQ(Test_Call("Field", {}, 1).Error({point(0, 0)}), "View[-1] does not exist");
+  EXPECT_EQ(Test_Call("VectorField", {0}, 1).Error({point(0, 0)}), "View[0] does not exist");
 }
 
 }  // namespace
