@@ -1,7 +1,8 @@
 // Legacy/SystemPreallocation.cpp: exact storage for the system matrices. Before the first
 // generation of A (and Jac), one walk of the system's formulations adds into pattern-only
-// matrices; A and Jac are then re-made holding exactly the recorded entries, so memory follows
-// the real coupling instead of a fixed reserve per row and the real generation never allocates.
+// matrices (Galerkin terms hand over their pairs without integrating); A and Jac are then
+// re-made holding exactly the recorded entries, so memory follows the real coupling instead of
+// a fixed reserve per row and the real generation never allocates.
 // Reads:   option -petsc_prealloc (given: the fixed reserve stays), the DofData's A and Jac.
 // Writes:  D->A, D->Jac (re-created); b and the listed pairs receive values that the
 //          generation zeroes next.  Msg.verbosity lowered to 1 during the walk (no progress
@@ -10,6 +11,7 @@
 #include "SystemGeneration.h"
 
 #include "assembly/DofData.h"
+#include "assembly/GalerkinTerm.h"
 #include "common/Message.h"
 
 void Generate_PreallocateSystem(ResolutionSystem *System, DofData *D, DofData *DofDataBase,
@@ -29,7 +31,9 @@ void Generate_PreallocateSystem(ResolutionSystem *System, DofData *D, DofData *D
 
   const int verbosity = Msg.verbosity, errors = Msg.errorCount;
   if(Msg.verbosity > 1) Msg.verbosity = 1;
+  Cal_SetPatternWalk(1);
   Generate_TreatFormulations(System, DofDataBase, nullptr);
+  Cal_SetPatternWalk(0);
   Msg.verbosity = verbosity;
 
   for(int k = 0; k < 2; k++) {

@@ -13,12 +13,13 @@
 
 static DofData *currentDofData = nullptr;  // written by Dof_SetCurrentDofData only
 
+// By comparison, not difference: the difference of two far-apart ints overflows.
 int Dof_Compare(const void *a, const void *b)
 {
   const Dof *p = (const Dof *)a, *q = (const Dof *)b;
-  if(p->NumType != q->NumType) return p->NumType - q->NumType;
-  if(p->Entity != q->Entity) return p->Entity - q->Entity;
-  return p->Harmonic - q->Harmonic;
+  if(p->NumType != q->NumType) return p->NumType < q->NumType ? -1 : 1;
+  if(p->Entity != q->Entity) return p->Entity < q->Entity ? -1 : 1;
+  return (p->Harmonic > q->Harmonic) - (p->Harmonic < q->Harmonic);
 }
 
 void Dof_InitDofData(DofData *D, int Num, int ResolutionIndex, int SystemIndex,
@@ -62,6 +63,7 @@ void Dof_FreeDofData(DofData *D)
   List_Delete(D->TimeFunctionIndex);
   List_Delete(D->Pulsation);
   if(D->DofTree) Tree_Delete(D->DofTree);
+  Dof_IndexClear(&D->TreeIndex);
   List_Delete(D->DofList);
   Free(D->DummyDof);
   Free(D->SolverDataFileName);
@@ -144,10 +146,19 @@ static Dof newDof(int NumType, int Entity, int h, int Type)
   return d;
 }
 
+// The tree of the current DofData, through its index (a descent per lookup was the cost of
+// the whole pre-processing); another tree by descent.
 static Dof *findInTree(RecordTree *tree, int NumType, int Entity, int h)
 {
+  if(tree == currentDofData->DofTree) return Dof_IndexFind(&currentDofData->TreeIndex, NumType, Entity, h);
   Dof key = newDof(NumType, Entity, h, 0);
   return (Dof *)Tree_FindPtr(tree, &key);
+}
+
+static void addToTree(RecordTree *tree, const Dof *d)
+{
+  Dof *stored = (Dof *)Tree_Add(tree, d);
+  if(tree == currentDofData->DofTree) Dof_IndexInsert(&currentDofData->TreeIndex, stored);
 }
 
 void Dof_DeclareUnknown(int NumType, int Entity, int NbrHar, int NonLocal)
@@ -159,7 +170,7 @@ void Dof_DeclareUnknown(int NumType, int Entity, int NbrHar, int NonLocal)
     Dof d = newDof(NumType, Entity, h, DOF_UNKNOWN);
     d.NumDof = -1;
     d.NonLocal = NonLocal ? 1 : 0;
-    Tree_Add(tree, &d);
+    addToTree(tree, &d);
   }
 }
 
@@ -176,7 +187,7 @@ void Dof_DeclareAssigned(int NumType, int Entity, int NbrHar, const LinAlg_Scala
     d.Value = Values[k];
     d.TimeFunctionIndex = TimeFunctionIndex + 1;
     if(p) *p = d;
-    else Tree_Add(tree, &d);
+    else addToTree(tree, &d);
     Dof_AddTimeFunctionIndex(TimeFunctionIndex + 1);
   }
 }
@@ -189,7 +200,7 @@ void Dof_DeclareAssignedDeferred(int NumType, int Entity, int NbrHar, int TimeFu
     if(findInTree(tree, NumType, Entity, h)) continue;
     Dof d = newDof(NumType, Entity, h, DOF_FIXED_BY_RESOLUTION);
     d.TimeFunctionIndex = TimeFunctionIndex + 1;
-    Tree_Add(tree, &d);
+    addToTree(tree, &d);
     Dof_AddTimeFunctionIndex(TimeFunctionIndex + 1);
   }
 }
@@ -204,7 +215,7 @@ void Dof_DeclareInitial(int NumType, int Entity, int NbrHar, const LinAlg_Scalar
     if(Values) d.Value = Values[k];
     d.NonLocal = 0;
     d.NumDof = ++currentDofData->NbrDof;
-    Tree_Add(tree, &d);
+    addToTree(tree, &d);
   }
 }
 
@@ -224,7 +235,7 @@ static void declareLink(int NumType, int Entity, int NbrHar, int Type, double Co
     d.Coef = Coef;
     d.Coef2 = Coef2;
     d.EntityRef = EntityRef;
-    Tree_Add(tree, &d);
+    addToTree(tree, &d);
   }
 }
 
@@ -257,7 +268,7 @@ void Dof_DeclareAssociated(int NumType, int Entity, int NumTypeAssoc, int Entity
       Dof d = newDof(NumTypeAssoc, EntityAssoc, h, DOF_UNKNOWN);
       d.NumDof = p->NumDof;
       d.NonLocal = 1;
-      Tree_Add(tree, &d);
+      addToTree(tree, &d);
     }
   }
 }
@@ -319,6 +330,7 @@ int Dof_TreeToSortedList(DofData *D)
     D->DofList = Tree_ToGrowList(D->DofTree);
     Tree_Delete(D->DofTree);
     D->DofTree = nullptr;
+    Dof_IndexClear(&D->TreeIndex);
     D->NbrAnyDof = List_Count(D->DofList);
   }
   return Dof_ResolveLinkReferences(D);

@@ -62,6 +62,13 @@ struct Solution {
   LinAlg_Vector x;               // NbrDof entries
 };
 
+// DofTreeIndex: the records of a DofTree by key (DofTreeIndex.cpp); empty when all zero.
+struct DofTreeIndex {
+  Dof **Slots;                   // Mask + 1 slots, null when free; null array: empty index
+  unsigned Mask;
+  int Count;
+};
+
 // DofData: the Dofs, numbering, solutions and system objects of one system.
 struct DofData {
   int Num;                       // index in the run's array of DofData
@@ -76,6 +83,7 @@ struct DofData {
   int NbrAnyDof;                 // Dofs of every kind
   int NbrDof;                    // equation numbers handed out
   RecordTree *DofTree;           // of Dof, until Dof_TreeToSortedList
+  DofTreeIndex TreeIndex;        // the records of DofTree by key; cleared with the tree
   GrowList *DofList;             // of Dof, sorted; null until Dof_TreeToSortedList
   int *DummyDof;                 // NbrDof flags
   char *SolverDataFileName;
@@ -119,6 +127,13 @@ void Dof_AddTimeFunctionIndex(int Index);
 void Dof_AddAngularFrequency(DofData *D, double Pulsation);
 // Dof_Compare: key order NumType, Entity, Harmonic.
 int Dof_Compare(const void *a, const void *b);
+
+// Dof_IndexFind: the indexed Dof of the key, or null.  Dof_IndexInsert: indexes d (a record
+// stored in the tree, which never moves it; the key must not be indexed yet).
+// Dof_IndexClear: frees the slots, leaving an empty index.  State: none.  On failure: none.
+Dof *Dof_IndexFind(const DofTreeIndex *I, int NumType, int Entity, int Harmonic);
+void Dof_IndexInsert(DofTreeIndex *I, Dof *d);
+void Dof_IndexClear(DofTreeIndex *I);
 
 // --- declaring (DofData.cpp); each loops over h = 0 .. NbrHar-1 by DOF_HARMONIC_STEP -----------
 // Values/Coefs arrays hold one entry per Dof, in harmonic order. All act on the current

@@ -10,6 +10,7 @@
 #include "assembly/PreProcessingFile.h"
 #include "common/Message.h"
 
+#include <climits>
 #include <cstring>
 
 enum { LINE_LENGTH = 256, READ_CHUNK = 65536 };
@@ -31,13 +32,32 @@ static void writeIndexList(FILE *f, GrowList *list)
   fprintf(f, "\n");
 }
 
+// v in decimal as %d writes it, then the character after; the end of the text.
+static char *putInt(char *p, int v, char After)
+{
+  char digits[12];
+  int n = 0;
+  unsigned u = v < 0 ? 0u - (unsigned)v : (unsigned)v;
+  do digits[n++] = (char)('0' + u % 10);
+  while(u /= 10);
+  if(v < 0) *p++ = '-';
+  while(n) *p++ = digits[--n];
+  *p++ = After;
+  return p;
+}
+
 static void writeDof(void *record, void *data)
 {
   const Dof *d = (const Dof *)record;
   FILE *f = (FILE *)data;
-  fprintf(f, "%d %d %d %d ", d->NumType, d->Entity, d->Harmonic, d->Type);
+  // The integers by hand: fprintf's format parsing was most of the writing of a large file.
+  char line[6 * 12 + 1], *p = line;
+  p = putInt(p, d->NumType, ' '), p = putInt(p, d->Entity, ' ');
+  p = putInt(p, d->Harmonic, ' '), p = putInt(p, d->Type, ' ');
+  if(d->Type == DOF_UNKNOWN) p = putInt(p, d->NumDof, ' '), p = putInt(p, d->NonLocal ? -1 : 1, '\n');
+  fwrite(line, 1, (size_t)(p - line), f);
   switch(d->Type) {
-  case DOF_UNKNOWN: fprintf(f, "%d %d\n", d->NumDof, d->NonLocal ? -1 : 1); break;
+  case DOF_UNKNOWN: break;
   case DOF_FIXED:
     LinAlg_PrintScalar(f, &d->Value);
     fprintf(f, " %d\n", d->TimeFunctionIndex);
@@ -113,6 +133,37 @@ int Dof_ReadResolutionHeader(int *ResolutionIndex, int *NbrDofData)
   return 0;
 }
 
+// One integer as fscanf's %d reads it (blanks skipped, a sign, digits, a value beyond long
+// saturated, then narrowed), without fscanf's cost per call: the Dof records are millions of
+// integers. 1, or 0 when no integer starts there (the character is left unread).
+static int readInt(FILE *f, int *Value)
+{
+  int c;
+  do c = getc_unlocked(f);
+  while(c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\v' || c == '\f');
+  int negative = c == '-';
+  if(c == '-' || c == '+') c = getc_unlocked(f);
+  if(c < '0' || c > '9') {
+    if(c != EOF) ungetc(c, f);
+    return 0;
+  }
+  const unsigned long limit = negative ? (unsigned long)LONG_MAX + 1 : (unsigned long)LONG_MAX;
+  unsigned long v = 0;
+  for(; c >= '0' && c <= '9'; c = getc_unlocked(f))
+    v = v > (limit - (unsigned long)(c - '0')) / 10 ? limit : v * 10 + (unsigned long)(c - '0');
+  if(c != EOF) ungetc(c, f);
+  *Value = negative ? (int)(long)(0UL - v) : (int)(long)v;
+  return 1;
+}
+
+static int readInts(FILE *f, int n, int *a, int *b = nullptr, int *c = nullptr, int *d = nullptr)
+{
+  int *v[4] = {a, b, c, d};
+  for(int i = 0; i < n; i++)
+    if(!readInt(f, v[i])) return 0;
+  return 1;
+}
+
 // A sorted index list: the count, then that many integers. 0, or -1 on a short or bad list.
 static int readIndexList(FILE *f, GrowList **list)
 {
@@ -134,25 +185,22 @@ static int readDofRest(FILE *f, Dof *d, DofData *D)
   int flag = 0;
   switch(d->Type) {
   case DOF_UNKNOWN:
-    if(fscanf(f, "%d %d", &d->NumDof, &flag) != 2) return -1;
+    if(!readInts(f, 2, &d->NumDof, &flag)) return -1;
     break;
   case DOF_FIXED:
-    if(!LinAlg_ScanScalar(f, &d->Value) || fscanf(f, "%d", &d->TimeFunctionIndex) != 1) return -1;
+    if(!LinAlg_ScanScalar(f, &d->Value) || !readInt(f, &d->TimeFunctionIndex)) return -1;
     return 0;
   case DOF_FIXED_ASSOCIATE:
-    if(fscanf(f, "%d", &d->NumDof) != 1 || !LinAlg_ScanScalar(f, &d->Value) ||
-       fscanf(f, "%d", &d->TimeFunctionIndex) != 1)
+    if(!readInt(f, &d->NumDof) || !LinAlg_ScanScalar(f, &d->Value) || !readInt(f, &d->TimeFunctionIndex))
       return -1;
     return 0;
   case DOF_FIXED_BY_RESOLUTION:
-    return fscanf(f, "%d", &d->TimeFunctionIndex) == 1 ? 0 : -1;
+    return readInt(f, &d->TimeFunctionIndex) ? 0 : -1;
   case DOF_UNKNOWN_WITH_INITIAL:
-    if(fscanf(f, "%d", &d->NumDof) != 1 || !LinAlg_ScanScalar(f, &d->Value) ||
-       fscanf(f, "%d", &flag) != 1)
-      return -1;
+    if(!readInt(f, &d->NumDof) || !LinAlg_ScanScalar(f, &d->Value) || !readInt(f, &flag)) return -1;
     break;
   case DOF_FIXED_BY_RESOLUTION_ASSOCIATE:
-    return fscanf(f, "%d %d", &d->NumDof, &d->TimeFunctionIndex) == 2 ? 0 : -1;
+    return readInts(f, 2, &d->NumDof, &d->TimeFunctionIndex) ? 0 : -1;
   case DOF_LINK: return fscanf(f, "%lf %d", &d->Coef, &d->EntityRef) == 2 ? 0 : -1;
   case DOF_LINK_CPLX:
     return fscanf(f, "%lf %lf %d", &d->Coef, &d->Coef2, &d->EntityRef) == 3 ? 0 : -1;
@@ -185,6 +233,7 @@ int Dof_ReadDofDataBlock(DofData *D)
   }
   if(D->DofTree) Tree_Delete(D->DofTree);
   D->DofTree = nullptr;
+  Dof_IndexClear(&D->TreeIndex);
   List_Delete(D->DofList);
   // The count comes from the file: the list grows with what is really read.
   D->DofList = List_Create(nAny < 1 ? 1 : (nAny < READ_CHUNK ? nAny : READ_CHUNK), READ_CHUNK,
@@ -193,7 +242,7 @@ int Dof_ReadDofDataBlock(DofData *D)
   for(int i = 0; i < nAny; i++) {
     Dof d;
     memset((void *)&d, 0, sizeof(d));
-    if(fscanf(f, "%d %d %d %d", &d.NumType, &d.Entity, &d.Harmonic, &d.Type) != 4 ||
+    if(!readInts(f, 4, &d.NumType, &d.Entity, &d.Harmonic, &d.Type) ||
        readDofRest(f, &d, D)) {
       Msg_Error("Prematured end of file");
       return -1;

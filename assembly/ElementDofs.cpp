@@ -263,7 +263,7 @@ static Dof *lookup(DofData *D, int NumType, int Entity)
     while(start + perEntity < end && a[start + perEntity].Entity == a[start].Entity) perEntity++;
   }
   if(start >= end) return nullptr;
-  long guess = start + (long)(Entity - a[start].Entity) * perEntity;
+  long guess = start + ((long)Entity - a[start].Entity) * perEntity;
   if(guess >= start && guess < end && a[guess].Entity == Entity && a[guess].Harmonic == 0) return &a[guess];
   int lo = start, hi = end;
   while(lo < hi) {

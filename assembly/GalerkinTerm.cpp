@@ -10,6 +10,7 @@
 // Errors:  see GalerkinTerm.h; a failing element adds nothing.
 #include "GalerkinTerm.h"
 
+#include "assembly/BuiltinFunctionTable.h"
 #include "assembly/Cal_WholeQuantity.h"
 #include "assembly/EvaluationState.h"
 #include "assembly/FormRules.h"
@@ -86,6 +87,58 @@ static int onTrace(const GalerkinTerm *T, int QuantityIndex)
 
 static void resetCaches();
 
+enum { MAX_EXPRESSION_DEPTH = 64 };
+
+static int mayChoosePairs(GrowList *WQ, int Depth);
+
+// Whether expression Index may set the element's assembly mode; 1 too when it nests deeper
+// than any sane problem (a loop of definitions).
+static int expressionMayChoosePairs(int Index, int Depth)
+{
+  if(Depth > MAX_EXPRESSION_DEPTH) return 1;
+  if(Index < 0 || !Problem_S.Expression || Index >= List_Count(Problem_S.Expression)) return 0;
+  Expression *X = (Expression *)List_ElementPtr(Problem_S.Expression, Index);
+  if(X->Type == EXPRESSION_WHOLEQUANTITY) return mayChoosePairs(X->Case.WholeQuantity, Depth + 1);
+  if(X->Type != EXPRESSION_PIECEWISE || !X->Case.PieceWiseFunction) return 0;
+  for(int i = 0; i < List_Count(X->Case.PieceWiseFunction); i++) {
+    ExpressionPerRegion *p = (ExpressionPerRegion *)List_ElementPtr(X->Case.PieceWiseFunction, i);
+    if(expressionMayChoosePairs(p->ExpressionIndex, Depth + 1)) return 1;
+  }
+  return 0;
+}
+
+// Whether the terms of WQ (and the expressions and lists they hold) call VirtualWork, the
+// function that restricts an element's pairs to the diagonal.
+static int mayChoosePairs(GrowList *WQ, int Depth)
+{
+  if(!WQ) return 0;
+  if(Depth > MAX_EXPRESSION_DEPTH) return 1;
+  for(int i = 0; i < List_Count(WQ); i++) {
+    WholeQuantity *q = (WholeQuantity *)List_ElementPtr(WQ, i);
+    switch(q->Type) {
+    case WQ_BUILTIN: case WQ_BUILTINFORWARD:
+      if(q->Case.Function.Fct == F_VirtualWork) return 1;
+      break;
+    case WQ_EXPRESSION:
+      if(expressionMayChoosePairs(q->Case.Expression.Index, Depth + 1)) return 1;
+      break;
+    case WQ_TIMEDERIVATIVE: if(mayChoosePairs(q->Case.WholeQuantity, Depth + 1)) return 1; break;
+    case WQ_CAST: if(mayChoosePairs(q->Case.Cast.WholeQuantity, Depth + 1)) return 1; break;
+    case WQ_TEST:
+      if(mayChoosePairs(q->Case.Test.WholeQuantity_True, Depth + 1) ||
+         mayChoosePairs(q->Case.Test.WholeQuantity_False, Depth + 1))
+        return 1;
+      break;
+    case WQ_TRACE: if(mayChoosePairs(q->Case.Trace.WholeQuantity, Depth + 1)) return 1; break;
+    case WQ_ATANTERIORTIMESTEP:
+      if(mayChoosePairs(q->Case.AtAnteriorTimeStep.WholeQuantity, Depth + 1)) return 1;
+      break;
+    case WQ_MHTRANSFORM: if(mayChoosePairs(q->Case.MHTransform.WholeQuantity, Depth + 1)) return 1; break;
+    }
+  }
+  return 0;
+}
+
 int Cal_PrepareGalerkinTerm(GalerkinTerm *T, QuantityOnElement *QS)
 {
   Cal_FreeGalerkinTerm(T);
@@ -134,6 +187,8 @@ int Cal_PrepareGalerkinTerm(GalerkinTerm *T, QuantityOnElement *QS)
   W->Method = T->IntegrationMethodIndex >= 0 && T->IntegrationMethodIndex < List_Count(Problem_S.IntegrationMethod)
                 ? (IntegrationMethod *)List_ElementPtr(Problem_S.IntegrationMethod, T->IntegrationMethodIndex)
                 : nullptr;
+  W->ValuesChoosePairs = mayChoosePairs(T->WholeQuantity, 0) || expressionMayChoosePairs(T->MetricTensorIndex, 0) ||
+                         (T->TestShape == 2 && expressionMayChoosePairs(T->TestShapeExpression, 0));
   return rc;
 }
 
@@ -612,6 +667,27 @@ static void handOver(GalerkinTermWork *W, Dof **EquDofs, int N, Dof **UnkDofs, i
     }
 }
 
+static int patternWalk;  // written by Cal_SetPatternWalk only
+
+void Cal_SetPatternWalk(int On) { patternWalk = On; }
+
+// The pattern walk's element: every pair of the block with a non-zero placeholder (a zero
+// would be skipped on the way to the right-hand side); 1 when done, 0 when it must integrate.
+static int handOverPattern(GalerkinTermWork *W, Dof **EquDofs, int N, Dof **UnkDofs, int M, int NbrHar)
+{
+  // without Dof{} the unknown side is the fixed unit Dof: only the right-hand side receives it
+  if(W->DofKind == GALERKIN_DOF_NONE) return 1;
+  if(W->ValuesChoosePairs) return 0;
+  Cal_AssembleFunction F = Cal_ActiveAssembleFunction(W->Assemble);
+  // a coupling drops the pairs whose value is zero: only the values tell them
+  if(F == Cal_AssembleTerm_HarmonicCoupling || F == Cal_AssembleTerm_HarmonicCoupling2) return 0;
+  for(int i = 0; i < N; i++)
+    for(int j = 0; j < M; j++)
+      for(int h = 0; h < NbrHar; h++) Ek[i][j][h] = 1.;
+  handOver(W, EquDofs, N, UnkDofs, M, NbrHar, 0);
+  return 1;
+}
+
 static int entryCount(int n)
 {
   if(n > NBR_MAX_BASISFUNCTIONS)
@@ -638,15 +714,16 @@ void Cal_ComputeGalerkinTerm(Element *E, GalerkinTerm *T, QuantityOnElement *QS)
   ElementSetup S;
   if(elementSetup(E, T, W, &S) < 0) return;
   E->JacobianCase = S.Case;
-  Get_FillElementCoordinates(E);
 
   Dof *EquDofs[NBR_MAX_BASISFUNCTIONS], *UnkDofs[NBR_MAX_BASISFUNCTIONS];
   for(int i = 0; i < N; i++) EquDofs[i] = QE->BasisFunction[i].Dof;
   if(W->DofKind == GALERKIN_DOF_NONE) UnkDofs[0] = W->UnitDofPointer;
   else
     for(int j = 0; j < M; j++) UnkDofs[j] = W->Symmetric ? EquDofs[j] : QD->BasisFunction[j].Dof;
+  if(patternWalk && handOverPattern(W, EquDofs, N, UnkDofs, M, NbrHar)) return;
   // A symmetric term fills its lower triangle; the upper one is mirrored from it.
   for(int i = 0; i < N; i++) memset(Ek[i], 0, (W->Symmetric ? i + 1 : M) * sizeof(Ek[i][0]));
+  Get_FillElementCoordinates(E);
 
   const int nbrNodes = E->GeoElement->NbrNodes, nbrPoints = S.Rule->NumberOfPoints;
   const int hasCoefficient = W->DofKind == GALERKIN_DOF_NONE || !W->IdentityCoefficient;

@@ -57,6 +57,7 @@ struct GalerkinTermWork {
   int LastProbedRegion;                // region whose coefficient was probed for symmetry
   int DirectDofValues;                 // the Dof values are the mapped Equ values (one harmonic)
   struct IntegrationMethod *Method;    // of IntegrationMethodIndex
+  int ValuesChoosePairs;               // an expression may set ElementAssemblyMode (VirtualWork)
 };
 
 // Cal_PrepareGalerkinTerm: fills the working data of the term (T->WorkData, owned by the
@@ -76,6 +77,12 @@ void Cal_FreeGalerkinTerm(struct GalerkinTerm *T);
 // element then adds nothing. More than NBR_MAX_BASISFUNCTIONS entries is fatal.
 void Cal_ComputeGalerkinTerm(struct Element *Element, struct GalerkinTerm *T,
                              struct QuantityOnElement *QS);
+// Cal_SetPatternWalk: while On, Cal_ComputeGalerkinTerm only hands over which pairs an element
+// couples (placeholder values 1, no integration): the walk that records the matrix pattern,
+// whose pairs never depend on the values (a harmonic coupling, or a term whose expressions may
+// restrict its pairs, VirtualWork, is still integrated).
+// State: a module flag.  On failure: none.
+void Cal_SetPatternWalk(int On);
 
 // Pre-processing and constraint update (GalerkinPre.cpp).
 // Cal_GalerkinPreSetup: adds the function spaces of the term's quantities to the current

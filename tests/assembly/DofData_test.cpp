@@ -1,6 +1,6 @@
 // tests/assembly/DofData_test.cpp
-// 1.* declaration and numbering: overrides, numbers handed out at declaration first, the
-//     harmonic layout of each build; 2.* links: the NumType-1 fallback, missing and cyclic
+// 1.* declaration and numbering: overrides, numbers handed out at declaration first, many
+//     keys declared twice found once, the harmonic layout of each build; 2.* links: the NumType-1 fallback, missing and cyclic
 //     references; 3.* assembly: a Link -> LinkCplx chain conjugated on the equation side
 //     against complex arithmetic, fixed Dofs into the right-hand side, GenerateRHS, the
 //     errors (waiting, initial, LinkCplx in a real system, no equation number); 4.* values:
@@ -96,6 +96,37 @@ TEST(DofDeclare, OverridesAndNumberingOrder)
   std::vector<int> tf;
   for(int i = 0; i < List_Count(t.D.TimeFunctionIndex); i++) tf.push_back(*(int *)List_ElementPtr(t.D.TimeFunctionIndex, i));
   EXPECT_EQ(tf, (std::vector<int>{0, 1, 5}));
+}
+
+TEST(DofDeclare, ManyKeysFoundAgainWhileTheIndexGrows)
+{
+  // Keys of three basis functions, entities in a scattered order, each declared twice and some
+  // fixed over an unknown: the tree must hold each key once, with the kind it was given last.
+  TestDofData t;
+  const int NbrEntities = 5000, step = DOF_HARMONIC_STEP;
+  const int types[3] = {1, 2, 1000000};
+  for(int pass = 0; pass < 2; pass++)
+    for(int k = 0; k < NbrEntities; k++) {
+      int entity = (int)((k * 7919L) % NbrEntities) - NbrEntities / 2;  // negative ones too
+      for(int type : types) Dof_DeclareUnknown(type, entity, 2 * step, 0);
+    }
+  LinAlg_Scalar v[2] = {S(5.), S(6.)};
+  for(int entity = 0; entity < 100; entity++) Dof_DeclareAssigned(2, entity, 2 * step, v, -1);
+  EXPECT_EQ(Tree_Count(t.D.DofTree), 3 * NbrEntities * 2);
+  Dof_EnumerateUnknowns();
+  ASSERT_EQ(Dof_TreeToSortedList(&t.D), 0);
+  EXPECT_EQ(t.D.TreeIndex.Slots, nullptr);  // gone with the tree
+  EXPECT_EQ(t.D.NbrDof, 3 * NbrEntities * 2 - 100 * 2);
+  for(int type : types)
+    for(int entity = -NbrEntities / 2; entity < NbrEntities - NbrEntities / 2; entity += 97)
+      for(int h = 0; h < 2 * step; h += step) {
+        SCOPED_TRACE(testing::Message() << type << " " << entity << " " << h);
+        Dof *d = t.Get(type, entity, h);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->Type, type == 2 && entity >= 0 && entity < 100 ? DOF_FIXED : DOF_UNKNOWN);
+      }
+  EXPECT_FALSE(t.Get(3, 0));
+  EXPECT_FALSE(t.Get(1, NbrEntities));
 }
 
 TEST(DofDeclare, HarmonicLayoutOfTheBuild)

@@ -1,7 +1,8 @@
 // tests/assembly/DofFiles_test.cpp
 // 1.* pre-processing file: every Dof kind written to the exact text of the build, read back
-//     and rewritten byte for byte, links resolved on reading; short or missing blocks are
-//     errors; 2.* solution file: text and raw binary blocks (16 or 8 bytes per unknown), read
+//     and rewritten byte for byte, links resolved on reading; integers at the extremes of int
+//     and records with other blanks read as fscanf reads them; short, missing or malformed
+//     blocks are errors; 2.* solution file: text and raw binary blocks (16 or 8 bytes per unknown), read
 //     back bit for bit and rewritten identically; a truncated last block is dropped with the
 //     warning, a file without header is version 1.0, other and unknown DofData are skipped.
 #include "Legacy/LinAlgTest.h"
@@ -10,6 +11,7 @@
 #include "assembly/EvaluationState.h"
 #include "assembly/PreProcessingFile.h"
 
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -159,6 +161,52 @@ TEST(DofPreFile, EveryKindRoundTripsByteForByte)
   for(DofData *D : {&D0, &D1, &R[0], &R[1]}) Dof_FreeDofData(D);
 }
 
+TEST(DofPreFile, IntegersAsPrintfWritesAndScanfReadsThem)
+{
+  std::string dir = Test_LinAlgDirectory();
+  // extreme keys and numbers, written as %d writes them (the independent formatter here)
+  DofData D;
+  Dof_InitDofData(&D, 0, 0, 0, nullptr);
+  Dof_SetCurrentDofData(&D);
+  Dof_DeclareUnknown(INT_MAX, INT_MIN, 1, 1);
+  Dof_DeclareUnknown(-7, 0, 1, 0);
+  Dof_DeclareAssignedDeferred(1, -1000000000, 1, INT_MAX - 2);
+  Dof_EnumerateUnknowns();
+  Dof_SetCurrentDofData(nullptr);
+  ASSERT_EQ(Dof_OpenFile(DOF_PRE, (dir + "/extreme").c_str(), "w+"), 0);
+  Dof_WriteDofDataBlock(&D);
+  Dof_CloseFile(DOF_PRE);
+  char expected[256];
+  snprintf(expected, sizeof(expected), "%d %d 0 1 %d %d\n%d %d 0 4 %d\n%d %d 0 1 %d %d\n", -7, 0, 1, 1, 1,
+           -1000000000, INT_MAX - 1, INT_MAX, INT_MIN, 2, -1);
+  std::string text = readFile(dir + "/extreme.pre");
+  EXPECT_NE(text.find(expected), std::string::npos) << text;
+  Dof_FreeDofData(&D);
+
+  // read back, and records with other blanks and signs, as fscanf's %d reads them
+  std::string body = text.substr(text.find("$DofData"));
+  std::string loose = body;
+  loose.replace(loose.find("-7 0 0 1 1 1\n"), 13, "\t-7\r\n 0  +0\n1\f1\v+1 \n");
+  for(const std::string &t : {body, loose}) {
+    SCOPED_TRACE(t);
+    writeFile(dir + "/back.pre", t);
+    ASSERT_EQ(Dof_OpenFile(DOF_PRE, (dir + "/back").c_str(), "r"), 0);
+    DofData R;
+    Dof_InitDofData(&R, 0, 0, 0, nullptr);
+    ASSERT_EQ(Dof_ReadDofDataBlock(&R), 0);
+    Dof_CloseFile(DOF_PRE);
+    Dof *a = Dof_LookupDof(&R, INT_MAX, INT_MIN, 0), *b = Dof_LookupDof(&R, -7, 0, 0),
+        *c = Dof_LookupDof(&R, 1, -1000000000, 0);
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(a->NumDof, 2);
+    EXPECT_EQ(a->NonLocal, 1);
+    EXPECT_EQ(b->NumDof, 1);
+    EXPECT_EQ(b->NonLocal, 0);
+    EXPECT_EQ(c->TimeFunctionIndex, INT_MAX - 1);
+    Dof_FreeDofData(&R);
+  }
+}
+
 TEST(DofPreFile, RecordsInAnyOrderAreSortedOnReading)
 {
   std::string dir = Test_LinAlgDirectory();
@@ -189,6 +237,8 @@ TEST(DofPreFile, ShortOrMissingBlocksAreErrors)
   struct { const char *Name; std::string Text; const char *Error; } cases[] = {
     {"1.cut-in-a-record", text.substr(0, text.find("10 5 0 4")+6), "Prematured end of file"},
     {"1.unknown-kind", text.substr(0, text.find("10 5 0 4")) + "10 5 0 9 1\n$EndDofData\n", "Prematured end of file"},
+    {"1.letter-in-a-number", text.substr(0, text.find("10 1 0 1 4 1")) + "10 1 0 1 4x 1" + text.substr(text.find("10 1 0 1 4 1") + 12), "Prematured end of file"},
+    {"1.sign-without-digits", text.substr(0, text.find("10 1 0 1 4 1")) + "10 1 - 1 4 1" + text.substr(text.find("10 1 0 1 4 1") + 12), "Prematured end of file"},
     {"1.no-end-line", text.substr(0, text.find("$EndDofData")), "Prematured end of file"},
     {"1.no-block", text.substr(0, text.find("$DofData")), "$DofData field not found in file"},
     {"1.equation-number-out-of-range", text.substr(0, text.find("10 1 0 1 4 1")) + "10 1 0 1 6 1" + text.substr(text.find("10 1 0 1 4 1") + 12), "Wrong equation number 6 of Dof (10 1 0)"},
