@@ -8,6 +8,7 @@
 #include "common/Message.h"
 #include "geometry/ElementTypes.h"
 
+#include <charconv>
 #include <cmath>
 
 int Format_GmshElementType(int Type)
@@ -66,8 +67,39 @@ static void putTime(int i, double t)
   List_SetGrow(PostOutput.Times, i, &t);
 }
 
+// A record's text is gathered here and written in one call: fprintf's "%.16g" per number
+// was most of the time of a large view. to_chars with precision 16 in general format writes
+// the same characters as "%.16g".
+struct RecordText {
+  char text[8192];
+  int size;
+};
+
+static void recordFlush(RecordText &r, FILE *f)
+{
+  if(r.size) fwrite(r.text, 1, r.size, f);
+  r.size = 0;
+}
+
+static void recordChars(RecordText &r, FILE *f, const char *s)
+{
+  for(; *s; s++) {
+    if(r.size == (int)sizeof(r.text)) recordFlush(r, f);
+    r.text[r.size++] = *s;
+  }
+}
+
+// Separator (0: none) then the number as "%.16g" writes it (at most 24 characters).
+static void recordNumber(RecordText &r, FILE *f, char separator, double v)
+{
+  if(r.size > (int)sizeof(r.text) - 32) recordFlush(r, f);
+  if(separator) r.text[r.size++] = separator;
+  char *end = r.text + sizeof(r.text);
+  r.size = (int)(std::to_chars(r.text + r.size, end, v, std::chars_format::general, 16).ptr - r.text);
+}
+
 // The components of harmonic k of one node as the view wants them: 1, 3 or 9 values.
-static void writeNodeValue(FILE *f, const Value *V, int k, bool &first)
+static void writeNodeValue(RecordText &r, FILE *f, const Value *V, int k, bool &first)
 {
   const double *a = V->Val + MAX_DIM * k;
   double c[9];
@@ -83,7 +115,7 @@ static void writeNodeValue(FILE *f, const Value *V, int k, bool &first)
     break;
   }
   for(int i = 0; i < n; i++) {
-    fprintf(f, first ? "%.16g" : ",%.16g", c[i]);
+    recordNumber(r, f, first ? 0 : ',', c[i]);
     first = false;
   }
 }
@@ -103,19 +135,28 @@ void Format_ParsedElement(double Time, int TimeStep, int NbTimeStep, int NbrHarm
   else
     for(int i = 0; i < NbrHarmonics; i++) putTime(NbrHarmonics * TimeStep + i, Time);
 
+  RecordText r;
+  r.size = 0;
   if(TimeStep == 0) {
     char e = elementLetter(Type);
-    if(e) fprintf(f, "%c%c(", valueLetter(V[0].Type), e);
-    for(int i = 0; i < NbrNodes; i++)
-      fprintf(f, i ? ",%.16g,%.16g,%.16g" : "%.16g,%.16g,%.16g", x[i], y[i], z[i]);
-    fprintf(f, "){");
+    if(e) {
+      char head[4] = {valueLetter(V[0].Type), e, '(', 0};
+      recordChars(r, f, head);
+    }
+    for(int i = 0; i < NbrNodes; i++) {
+      recordNumber(r, f, i ? ',' : 0, x[i]);
+      recordNumber(r, f, ',', y[i]);
+      recordNumber(r, f, ',', z[i]);
+    }
+    recordChars(r, f, "){");
   }
   for(int k = 0; k < NbrHarmonics; k++) {
     bool first = true;
-    if(k || TimeStep) fprintf(f, ",");
-    for(int i = 0; i < NbrNodes; i++) writeNodeValue(f, &V[i], k, first);
+    if(k || TimeStep) recordChars(r, f, ",");
+    for(int i = 0; i < NbrNodes; i++) writeNodeValue(r, f, &V[i], k, first);
   }
-  if(TimeStep == NbTimeStep - 1) fprintf(f, "};\n");
+  if(TimeStep == NbTimeStep - 1) recordChars(r, f, "};\n");
+  recordFlush(r, f);
 }
 
 // --- legend, list of times and end of the view ----------------------------------------------
