@@ -13,6 +13,7 @@
 
 #include <slepceps.h>
 #include <slepcpep.h>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -89,21 +90,17 @@ static PetscScalar targetOf(double Shift_r, double Shift_i)
 #endif
 }
 
-// The converged reason as the messages of the old solver; returns 0 when converged.
-static int reportReason(int Reason, int Its, int Converged, int Iterating)
+// The converged reason of EPS or PEP (their codes differ) as the solver's messages; returns 0
+// when converged. A solver without a symmetry-lost code passes INT_MIN.
+static int reportReason(int Reason, int Its, int Iterating, int Breakdown, int SymmetryLost)
 {
-  if(Reason == Converged) {
-    Msg_Info("SLEPc converged in %d iterations", Its);
-    return 0;
-  }
-  if(Reason == (int)EPS_DIVERGED_ITS) Msg_Error("SLEPc diverged after %d iterations", Its);
-  else if(Reason == (int)EPS_DIVERGED_BREAKDOWN) Msg_Error("SLEPc generic breakdown in method");
-  else if(Reason == (int)EPS_DIVERGED_SYMMETRY_LOST) Msg_Error("The operator is nonsymmetric");
-  else if(Reason == Iterating) Msg_Error("QEP converged interating");
+  if(Reason == Iterating) Msg_Error("QEP converged interating");
   else if(Reason > 0) {
     Msg_Info("SLEPc converged in %d iterations", Its);
     return 0;
   }
+  else if(Reason == Breakdown) Msg_Error("SLEPc generic breakdown in method");
+  else if(Reason == SymmetryLost) Msg_Error("The operator is nonsymmetric");
   else Msg_Error("SLEPc diverged after %d iterations", Its);
   return -1;
 }
@@ -166,7 +163,8 @@ static void solveLinear(DofData *D, int nev, double Shift_r, double Shift_i)
   EIGEN_CALL(EPSSolve(eps));
   EIGEN_CALL(EPSGetConvergedReason(eps, &reason));
   EIGEN_CALL(EPSGetIterationNumber(eps, &its));
-  if(reportReason(reason, its, EPS_CONVERGED_TOL, EPS_CONVERGED_ITERATING)) goto cleanup;
+  if(reportReason(reason, its, EPS_CONVERGED_ITERATING, EPS_DIVERGED_BREAKDOWN, EPS_DIVERGED_SYMMETRY_LOST))
+    goto cleanup;
   EIGEN_CALL(EPSGetConverged(eps, &nconv));
   Msg_Info("SLEPc number of converged eigenpairs: %d", (int)nconv);
   if(nconv > n) nconv = n;
@@ -230,23 +228,8 @@ static void solveQuadratic(DofData *D, int nev, double Shift_r, double Shift_i)
   EIGEN_CALL(PEPSolve(pep));
   EIGEN_CALL(PEPGetConvergedReason(pep, &reason));
   EIGEN_CALL(PEPGetIterationNumber(pep, &its));
-  if(reason == PEP_DIVERGED_ITS) {
-    Msg_Error("SLEPc diverged after %d iterations", (int)its);
+  if(reportReason(reason, its, PEP_CONVERGED_ITERATING, PEP_DIVERGED_BREAKDOWN, INT_MIN))
     goto cleanup;
-  }
-  if(reason == PEP_DIVERGED_BREAKDOWN) {
-    Msg_Error("SLEPc generic breakdown in method");
-    goto cleanup;
-  }
-  if(reason == PEP_CONVERGED_ITERATING) {
-    Msg_Error("QEP converged interating");
-    goto cleanup;
-  }
-  if(reason < 0) {
-    Msg_Error("SLEPc diverged after %d iterations", (int)its);
-    goto cleanup;
-  }
-  Msg_Info("SLEPc converged in %d iterations", (int)its);
   EIGEN_CALL(PEPGetConverged(pep, &nconv));
   Msg_Info("SLEPc number of converged eigenpairs: %d", (int)nconv);
   if(nconv > n) nconv = n;

@@ -47,11 +47,12 @@ static double listValue(GrowList *list, int i)
   return v;
 }
 
-// A field view fit for the solver: it exists and holds two steps of equal length.
-// Returns 0, 1 (no such view) or 2 (bad steps).
-static int fieldViewState(int position, const GmshView_Steps &steps)
+// Exports a field view and tells whether it is fit for the solver: it exists and holds two
+// steps of equal length. Returns 0, 1 (no such view) or 2 (bad steps).
+static int exportFieldView(int position, GmshView_Steps &steps)
 {
-  if(position < 0 || position >= GmshView_Count()) return 1;
+  steps.clear();
+  if(GmshView_Export(position, steps) != GMSHVIEW_OK) return 1;
   if(steps.size() != 2 || steps[1].size() != steps[0].size()) return 2;
   return 0;
 }
@@ -73,8 +74,7 @@ static void checkGroup(Operation *Op, int nbrFields, int k)
   groupPositions(Op, nbrFields, k, positions);
   for(int p : positions) {
     GmshView_Steps steps;
-    if(p >= 0) GmshView_Export(p, steps);
-    int state = fieldViewState(p, steps);
+    int state = exportFieldView(p, steps);
     if(state == 1) Msg_Error("Unknown view %d in IterativeLinearSolver", p);
     if(state == 2) Msg_Error("View %d must hold 2 steps (real, imaginary) of equal size", p);
   }
@@ -83,9 +83,7 @@ static void checkGroup(Operation *Op, int nbrFields, int k)
 // Exports one field; a view that vanished or changed shape under the solver is a PETSc error.
 static PetscErrorCode exportField(int position, int expectedSize, GmshView_Steps &steps)
 {
-  steps.clear();
-  if(position >= 0) GmshView_Export(position, steps);
-  int state = fieldViewState(position, steps);
+  int state = exportFieldView(position, steps);
   PetscCheck(state != 1, PETSC_COMM_SELF, PETSC_ERR_ARG_OUTOFRANGE,
              "Unknown view %d in IterativeLinearSolver", position);
   PetscCheck(state != 2 && (expectedSize < 0 || (int)steps[0].size() == expectedSize),

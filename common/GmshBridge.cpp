@@ -51,8 +51,7 @@ int Gmsh_FlushMessages()
   std::vector<std::string> lines;
   gmsh::logger::get(lines);
   // get() does not empty the log: restart it so each line is handed on once.
-  gmsh::logger::stop();
-  gmsh::logger::start();
+  Gmsh_DiscardMessages();
   int errors = 0;
   for(const std::string &line : lines) {
     std::string level, text;
