@@ -166,4 +166,32 @@ inline void expectLinesInOrder(const std::string &text, const std::vector<std::s
   }
 }
 
+// Meshes Geo (a .geo file) with the mesher program into Dir/Msh in MSH 2.2 text form (-3: a
+// two-dimensional geometry gives its surface mesh). The whole-run tests make their small
+// meshes this way from committed .geo files. False when the mesher failed; its output is then
+// in Dir/.gmsh.log.
+inline bool meshFromGeo(const std::string &geo, const std::string &dir, const std::string &msh)
+{
+  std::string cmd = "gmsh -3 -format msh22 -nt 1 '" + geo + "' -o '" + dir + "/" + msh +
+                    "' > '" + dir + "/.gmsh.log' 2>&1";
+  return system(cmd.c_str()) == 0;
+}
+
+// A fresh working directory holding a copy of the fixture folder Fixture (an absolute path)
+// with each of its .geo files meshed into a .msh of the same stem.
+inline std::string fixtureDir(const std::string &fixture)
+{
+  std::string dir = workDir();
+  std::string cmd = "cp -R '" + fixture + "/.' '" + dir + "/'";
+  if(system(cmd.c_str()) != 0) abort();
+  cmd = "cd '" + dir + "' && ls *.geo 2>/dev/null > .geo-list";
+  if(system(cmd.c_str()) != 0) {}
+  for(const std::string &geo : linesOf(readFile(dir + "/.geo-list"))) {
+    std::string stem = geo.substr(0, geo.size() - 4);
+    EXPECT_TRUE(meshFromGeo(dir + "/" + geo, dir, stem + ".msh"))
+      << geo << ":\n" << readFile(dir + "/.gmsh.log");
+  }
+  return dir;
+}
+
 #endif

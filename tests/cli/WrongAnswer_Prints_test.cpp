@@ -1,0 +1,2 @@
+// tests/cli/WrongAnswer_Prints_test.cpp
+#include "SolverRun.h"

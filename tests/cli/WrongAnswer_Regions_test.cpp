@@ -1,0 +1,2 @@
+// tests/cli/WrongAnswer_Regions_test.cpp
+#include "SolverRun.h"

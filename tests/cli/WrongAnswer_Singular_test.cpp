@@ -1,0 +1,2 @@
+// tests/cli/WrongAnswer_Singular_test.cpp
+#include "SolverRun.h"

@@ -1,0 +1,2 @@
+// tests/cli/WrongAnswer_Stale_test.cpp
+#include "SolverRun.h"
