@@ -3,12 +3,14 @@
 // State:  whether the libraries run (LinAlg_Initialize sets it, LinAlg_Finalize clears it);
 //         the solver-view viewer; the current system's non-local rows and dummy Dofs.
 // Errors: "PETSc error %d" for any failing call (an unreadable options file too);
-//         "Kestrum runs on one process only (%d started)".
+//         "Kestrum runs on one process only (%d started)"; at the end a warning lists the
+//         options that nothing used (a misspelt option would otherwise vanish).
 #include "LinAlg_Private.h"
 #include "common/Message.h"
 
 #include <slepcsys.h>
 #include <cstring>
+#include <string>
 
 static int librariesRunning = 0;                // written by Initialize / Finalize only
 static PetscViewer stdoutViewer = nullptr;      // self-communicator standard output, from start-up
@@ -42,11 +44,38 @@ void LinAlg_Initialize(int *argc, char ***argv)
     if(!option || strcmp(option, "-solver")) continue;
     LINALG_CALL(PetscOptionsInsertFile(PETSC_COMM_SELF, nullptr, (*argv)[i + 1], PETSC_FALSE));
   }
+  PetscBool given = PETSC_FALSE;  // the query marks -solver used: it was read just above
+  LINALG_CALL(PetscOptionsHasName(nullptr, nullptr, "-solver", &given));
+}
+
+// Options the solver did not take reach the options database; those no object queried were
+// mistyped or meant for another run. PETSc prints its own list under -options_left.
+static void warnUnusedOptions()
+{
+  PetscBool ownList = PETSC_FALSE;
+  if(PetscOptionsHasName(nullptr, nullptr, "-options_left", &ownList) || ownList) return;
+  PetscInt count = 0;
+  char **names = nullptr, **values = nullptr;
+  if(PetscOptionsLeftGet(nullptr, &count, &names, &values)) return;
+  std::string list;
+  for(PetscInt i = 0; i < count; i++) {
+    if(i) list += ", ";
+    list += "-";
+    list += names[i];
+    if(values[i]) {
+      list += " ";
+      list += values[i];
+    }
+  }
+  PetscInt unused = count;  // the restore clears the count
+  PetscOptionsLeftRestore(nullptr, &count, &names, &values);
+  if(unused) Msg_Warning("Unused option%s: %s", unused > 1 ? "s" : "", list.c_str());
 }
 
 void LinAlg_Finalize()
 {
   if(!librariesRunning) return;
+  warnUnusedOptions();
   librariesRunning = 0;
   stdoutViewer = nullptr;
   SlepcFinalize();

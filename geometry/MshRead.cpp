@@ -1,8 +1,8 @@
 // geometry/MshRead.cpp: reading MSH version 1 and 2 mesh files into a GeoData.
 // State:   the mesh file handle and its name (open only while one file is read).
 // Reads:   the open mesh file.  Writes: the GeoData passed to Geo_ReadFile.
-// Errors:  "Unable to open file '%s'", "Unknown mesh file version (%g)", "Prematured end of
-//          file" for any missing line or record, "Cannot read parametric nodes: ...", the
+// Errors:  "Unable to open file '%s'", "Unknown mesh file version (%g) (write MSH 2.2: ...)",
+//          "Prematured end of file" for any missing line or record, "Cannot read parametric nodes: ...", the
 //          type-code error, and the checks of counts, tags, node counts and element numbers
 //          (which name the file). Every error stops the reading at once.
 #include "MeshFiles.h"
@@ -84,7 +84,7 @@ static int readFormat(MshReader *r)
   if(!Geo_ReadLine(r->File, line) || sscanf(line, "%lf %d %d", &version, &fileType, &dataSize) != 3)
     return prematureEnd();
   if(version < 2. || version >= 3.) {
-    Msg_Error("Unknown mesh file version (%g)", version);
+    Msg_Error("Unknown mesh file version (%g) (write MSH 2.2: gmsh -format msh22)", version);
     return -1;
   }
   r->Version = version;

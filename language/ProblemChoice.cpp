@@ -1,7 +1,7 @@
 // language/ProblemChoice.cpp: the interactive checker and the choice of the resolution and
 // post-operations to run.
 // Reads:  Problem_S.Resolution and Problem_S.PostOperation (row names); standard input.
-// Writes: the caller's name slots with the rows' own name strings.
+// Writes: the caller's name slots with copies of the rows' names (the caller frees them).
 // Errors: Msg_Error "Unknown Resolution" / "Unknown PostOperation"; an empty list is a warning.
 // The names a OneLab front end chooses are new strings that live to the end of the run.
 #include "ProblemChoice.h"
@@ -69,6 +69,15 @@ static const char *rowName(GrowList *list, int i)
   return *(char **)List_ElementPtr(list, i);
 }
 
+// The problem structure owns its row names and frees them with itself; a run option frees
+// its own strings too, so a chosen name goes to the slot as a copy.
+static char *copyName(const char *name)
+{
+  char *copy = (char *)Malloc(strlen(name) + 1);
+  strcpy(copy, name);
+  return copy;
+}
+
 // Lists and chooses; gives the chosen row number from 1, or 0 when nothing was chosen.
 static int chooseRow(const ChoiceKind &kind, int choose, int number)
 {
@@ -101,15 +110,18 @@ void Problem_ChooseResolution(int choose, int number, char **name)
   if(choose && number >= 0 && Msg.onelabClient) {
     const char *value = Msg_OnelabStringValue("ResolutionChoices");
     if(value) {
-      *name = (char *)Malloc(strlen(value) + 1);
-      strcpy(*name, value);
+      Free(*name);
+      *name = copyName(value);
     }
     return;
   }
   ChoiceKind kind = {Problem_S.Resolution, "No Resolution available", "Available Resolutions",
                      "Unknown Resolution", 1};
   int k = chooseRow(kind, choose, number);
-  if(k) *name = (char *)rowName(kind.list, k - 1);
+  if(k) {
+    Free(*name);
+    *name = copyName(rowName(kind.list, k - 1));
+  }
 }
 
 int Problem_SplitChoices(const char *value, char **names)
@@ -146,7 +158,11 @@ void Problem_ChoosePostOperations(int choose, int number, char **names)
                      "Available PostOperations", "Unknown PostOperation", 2};
   int k = chooseRow(kind, choose, number);
   if(k) {
-    names[0] = (char *)rowName(kind.list, k - 1);
+    for(int i = 0; names[i]; i++) {  // the choice replaces names given before it
+      Free(names[i]);
+      names[i] = nullptr;
+    }
+    names[0] = copyName(rowName(kind.list, k - 1));
     names[1] = nullptr;
   }
 }

@@ -103,6 +103,7 @@ TEST(CommandLine, RunGoesFromStartToStop)
     "Info    : Loading problem definition 'coil.pro'",
     "Warning : No Resolution available",
     "Warning : No PostOperation available",
+    "Warning : Unused option: -ksp_type gmres",  // nothing solved
     "Info    : Stopped on ",
   });
   EXPECT_EQ(r.out.find_first_of("\33\r"), std::string::npos);
@@ -172,6 +173,71 @@ TEST(CommandLine, PhasesNeverPretendSuccess)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, std::string("Error   : ") + c.error + "\n");
     EXPECT_EQ(r.out.find("Stopped on"), std::string::npos);
+  }
+}
+
+// Choices by number and at the prompt on the bundled capacitor with a second post-operation:
+// each run writes its files and ends cleanly (the chosen name once had two owners, freed twice
+// at exit after every result was written).
+TEST(CommandLine, NumberedChoicesRunToACleanEnd)
+{
+  const std::string example = std::string(KESTRUM_SOURCE_DIR) + "/examples/layered-capacitor/";
+  std::string dir = workDir();
+  std::string cmd = "cp '" + example + "capacitor.msh' '" + dir + "/'";
+  ASSERT_EQ(system(cmd.c_str()), 0);
+  std::ofstream(dir + "/capacitor.pro")
+    << readFile(example + "capacitor.pro")
+    << "PostOperation {\n  { Name Map_e; NameOfPostProcessing EleSta_v;\n"
+       "    Operation { Print[ e, OnElementsOf Domain, File \"e.pos\" ]; } }\n}\n";
+  struct Case { std::vector<std::string> args; const char *input, *writes; };
+  const Case cases[] = {
+    {{"-pre", "#1"}, "", "capacitor.pre"},
+    {{"-solve", "#1"}, "", "capacitor.res"},
+    {{"-pos", "#1"}, "", "v.pos"},
+    {{"-pos", "#2"}, "", "e.pos"},
+    {{"-solve", "#1", "-pos", "#2"}, "", "e.pos"},
+    {{"-solve"}, "1\n", "capacitor.res"},  // the prompt fed a number
+    {{"-pos"}, "2\n", "e.pos"},
+  };
+  for(const Case &c : cases) {
+    std::string shown;
+    for(const std::string &a : c.args) shown += a + " ";
+    SCOPED_TRACE(shown + "<<< " + c.input);
+    unlink((dir + "/" + c.writes).c_str());
+    RunSetup s;
+    s.args = {"capacitor"};
+    s.args.insert(s.args.end(), c.args.begin(), c.args.end());
+    s.input = c.input;
+    SolverRun r = runSolver(dir, s);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(access((dir + "/" + c.writes).c_str(), F_OK), 0);
+    EXPECT_EQ(linesOf(r.out).back().rfind("Info    : Stopped on ", 0), 0u) << r.out;
+  }
+}
+
+// Options that nothing took are listed once at the end; the solver's own and those a solve
+// used are not.
+TEST(CommandLine, UnusedOptionsAreListedOnce)
+{
+  struct Case { std::vector<std::string> args; const char *warning; };
+  const Case cases[] = {
+    {{"coil", "-ksp_typo", "cg", "-setnumber", "a"}, "Warning : Unused options: -ksp_typo cg, -setnumber a"},
+    {{"coil", "-solev"}, "Warning : Unused option: -solev"},
+    {{"coil", "-v", "3", "-solver", "/dev/null", "-bin"}, nullptr},
+  };
+  for(const Case &c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    SolverRun r = runSolver(c.args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    size_t at = r.out.find("Warning : Unused option");
+    if(!c.warning) {
+      EXPECT_EQ(at, std::string::npos) << r.out;
+      continue;
+    }
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(at, r.out.find('\n', at) - at), c.warning);
+    EXPECT_EQ(r.out.find("Warning : Unused option", at + 1), std::string::npos);
   }
 }
 

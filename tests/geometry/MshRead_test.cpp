@@ -207,7 +207,7 @@ static std::vector<BadCase> badCases()
     { "3.binary-short-read", binary.substr(0, binary.find("$Elements") + 40), "Prematured end of file" },
     { "3.binary-no-byte-order", "$MeshFormat\n2.2 1 8\n", "Prematured end of file" },
     { "3.short-format-line", "$MeshFormat\n2.2\n$EndMeshFormat\n", "Prematured end of file" },
-    { "3.version-4.1", Test_ReadFile(Test_DataPath("geometry/square-v41.msh")), "Unknown mesh file version (4.1)" },
+    { "3.version-4.1", Test_ReadFile(Test_DataPath("geometry/square-v41.msh")), "Unknown mesh file version (4.1) (write MSH 2.2: gmsh -format msh22)" },
     { "3.version-1-format", "$MeshFormat\n1 0 8\n$EndMeshFormat\n", "Unknown mesh file version (1)" },
     { "3.parametric-nodes", format + "$ParametricNodes\n0\n$EndParametricNodes\n",
       "Cannot read parametric nodes: please save mesh file with standard nodes instead!" },

@@ -286,7 +286,8 @@ TEST(PostProcessingSection, OneErrorWithFileAndLine)
 struct ChoiceRun {
   std::string out, err;
   int errors;
-  const char *name;
+  bool chosen;
+  std::string name;
 };
 
 // One choice with Input on standard input.
@@ -296,7 +297,6 @@ static ChoiceRun chooseResolution(int choose, int number, const std::string &inp
   std::streambuf *saved = std::cin.rdbuf(in.rdbuf());
   std::cin.clear();
   ChoiceRun c;
-  c.name = nullptr;
   int errors = Msg.errorCount;
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
@@ -307,7 +307,11 @@ static ChoiceRun chooseResolution(int choose, int number, const std::string &inp
   std::cin.rdbuf(saved);
   std::cin.clear();
   c.errors = Msg.errorCount - errors;
-  c.name = name;
+  c.chosen = name != nullptr;
+  if(name) {
+    c.name = name;  // the slot holds its own copy, freed by its owner
+    Free(name);
+  }
   return c;
 }
 
@@ -318,7 +322,7 @@ TEST(ProblemChoices, ResolutionByConsoleAndByNumber)
   ASSERT_EQ(r.errors, 0) << r.err;
   const std::string listing = "Info    : Available Resolutions\n(1) R1\n(2) R2\n(3) R3\n";
   ChoiceRun c = chooseResolution(1, 1, "2\n");
-  EXPECT_STREQ(c.name, "R2");
+  EXPECT_EQ(c.name, "R2");
   EXPECT_EQ(c.out, listing + "Choice: ");
   EXPECT_EQ(c.errors, 0);
   struct Case { const char *Name, *Input; };
@@ -326,18 +330,18 @@ TEST(ProblemChoices, ResolutionByConsoleAndByNumber)
   for(const Case &i : invalid) {
     SCOPED_TRACE(i.Name);
     c = chooseResolution(1, 1, i.Input);
-    EXPECT_EQ(c.name, nullptr);
+    EXPECT_FALSE(c.chosen);
     EXPECT_EQ(c.errors, 1);
     EXPECT_NE(c.err.find("Unknown Resolution"), std::string::npos) << c.err;
   }
   c = chooseResolution(1, -2, "");
-  EXPECT_STREQ(c.name, "R2");
+  EXPECT_EQ(c.name, "R2");
   EXPECT_EQ(c.out, "");  // chosen silently
   c = chooseResolution(1, -5, "");
-  EXPECT_EQ(c.name, nullptr);
+  EXPECT_FALSE(c.chosen);
   EXPECT_EQ(c.errors, 1);
   c = chooseResolution(0, 1, "1\n");  // listing only: nothing read, nothing chosen
-  EXPECT_EQ(c.name, nullptr);
+  EXPECT_FALSE(c.chosen);
   EXPECT_EQ(c.out, listing);
   EXPECT_EQ(c.errors, 0);
 
