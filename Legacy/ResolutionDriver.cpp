@@ -5,13 +5,16 @@
 //          the .pre file.  Globals: Resolution_GeoDataList, Resolution_DofDataList (one run).
 // Errors:  "Missing Resolution", "Unknown Resolution (%s)", "No System exists for Resolution
 //          '%s'", "Too many harmonics to generate system (%d > %d)", "Invalid System index
-//          (%d) in discrete Quantity (%s)", "Unknown PostOperation (%s)".
+//          (%d) in discrete Quantity (%s)", "Unknown PostOperation (%s)", a .pre entity that
+//          the mesh lacks (Dof_CheckEntitiesInMesh); warnings of the mesh checks (a region
+//          that a group names and no mesh holds, a mesh newer than the .pre or .res read).
 #include "ResolutionDriver.h"
 #include "OperationInterpreter.h"
 
 #include "assembly/Cal_WholeQuantity.h"
 #include "assembly/Constraint.h"
 #include "assembly/DofData.h"
+#include "assembly/DofMeshCheck.h"
 #include "assembly/EvaluationState.h"
 #include "assembly/FormulationTreatment.h"
 #include "assembly/PreProcessingFile.h"
@@ -21,6 +24,7 @@
 #include "common/OnelabExchange.h"
 #include "common/RunOptions.h"
 #include "geometry/GeoPreSections.h"
+#include "geometry/MeshChecks.h"
 #include "geometry/MeshFiles.h"
 #include "language/ProblemStructure.h"
 
@@ -309,11 +313,25 @@ static void writePreFile(int ResolutionIndex, Resolution *Res, int NbrDofData, D
   Dof_CloseFile(DOF_PRE);
 }
 
+// The Dofs read name entities of their own mesh; -1 after the error of the first that does not.
+static int checkDofEntities(int NbrDofData, DofData *DofDataBase, int What)
+{
+  for(int i = 0; i < NbrDofData; i++) {
+    DofData *D = DofDataBase + i;
+    if(D->GeoDataIndex < 0 || D->GeoDataIndex >= List_Count(Resolution_GeoDataList)) continue;
+    GeoData *G = (GeoData *)List_ElementPtr(Resolution_GeoDataList, D->GeoDataIndex);
+    if(Dof_CheckEntitiesInMesh(D, G, Dof_FileName(DOF_PRE), What)) return -1;
+  }
+  return 0;
+}
+
 // Reads the DofData blocks of the open .pre file: the main ones, then the extra ones, each
-// bound to the mesh of its own resolution's system; then the mesh sections.
+// bound to the mesh of its own resolution's system; then the mesh sections. A file made on
+// another mesh is refused where its entities are not in this one.
 static void readPreFile(int NbrSystems, int *NbrDofData, DofData **DofDataBase)
 {
   Msg_Info("Loading Pre-Processing data '%s.pre'", RunOpt.genericName);
+  Geo_WarnIfMeshNewer(Resolution_GeoDataList, Dof_FileName(DOF_PRE));
   for(int i = 0; i < *NbrDofData && !Msg.errorCount; i++) {
     DofData *D = *DofDataBase + i;
     if(Dof_ReadDofDataBlock(D)) break;
@@ -336,10 +354,17 @@ static void readPreFile(int NbrSystems, int *NbrDofData, DofData **DofDataBase)
   *NbrDofData = List_Count(Resolution_DofDataList);
   *DofDataBase = dofBase(Resolution_DofDataList);
   if(!Msg.errorCount) {
-    int nGroups;
-    GeoPreGroup *groups = preGroups(&nGroups);
-    Geo_ReadPreResolutionSections(geoBase(), List_Count(Resolution_GeoDataList), nGroups, groups);
-    Free(groups);
+    Geo_WarnIfMeshNewer(Resolution_GeoDataList, Dof_FileName(DOF_PRE));  // the extra ones' meshes
+    // Nodes, elements and regions first: a coarser mesh fails there, before its sections.
+    if(!checkDofEntities(*NbrDofData, *DofDataBase, DOF_CHECK_NODES_ELEMENTS_REGIONS)) {
+      int nGroups;
+      GeoPreGroup *groups = preGroups(&nGroups);
+      int rc = Geo_ReadPreResolutionSections(geoBase(), List_Count(Resolution_GeoDataList),
+                                             nGroups, groups);
+      Free(groups);
+      if(!rc && !Msg.errorCount)
+        checkDofEntities(*NbrDofData, *DofDataBase, DOF_CHECK_EDGES_FACETS);
+    }
   }
   Dof_CloseFile(DOF_PRE);
 }
@@ -350,6 +375,7 @@ static void loadResultFiles(int NbrDofData, DofData *base)
   for(int i = 0; i < RUN_MAX_SOLUTION_FILES && RunOpt.solutionFileNames[i]; i++) {
     Msg_Info("Loading Processing data '%s'", RunOpt.solutionFileNames[i]);
     if(Dof_OpenFile(DOF_RES, RunOpt.solutionFileNames[i], "rb")) return;
+    Geo_WarnIfMeshNewer(Resolution_GeoDataList, RunOpt.solutionFileNames[i]);
     int step = (int)Current.TimeStep;
     Dof_ReadSolutionBlocks(base, NbrDofData, nullptr, -1, &Current.Time, &Current.TimeImag, &step);
     Current.TimeStep = step;
@@ -376,6 +402,8 @@ static void preProcessing(int ResolutionIndex, Resolution *Res, int NbrSystems,
   else if(RunOpt.processing || RunOpt.postProcessing)
     readPreFile(NbrSystems, NbrDofData, DofDataBase);
   if(Msg.errorCount) return;
+  // Once every mesh of the run is in: those of the pre-resolutions count too.
+  Geo_WarnRegionsWithoutElements(Problem_S.Group, Resolution_GeoDataList);
   Msg_Cpu("%s", "");
   Msg_Plain("E n d   P r e - P r o c e s s i n g");
 }
@@ -492,6 +520,7 @@ static void freeRun()
   List_Delete(Resolution_GeoDataList);
   Resolution_GeoDataList = nullptr;
   Geo_SetCurrentGeoData(nullptr);
+  Geo_ForgetMeshAgeWarnings();
 }
 
 // Chooses the resolution: by name when pre-processing, else from the .pre header (left open).

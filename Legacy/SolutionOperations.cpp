@@ -5,7 +5,7 @@
 // Errors:  "No solution to restart the computation", "No valid data found for
 //          ReadSolution[%s]", "Dimensions do not match for TransferSolution"; warnings
 //          "Solution #%d doesn't exist anymore: skipping", "Unknown Dof in TransferSolution",
-//          "Trying to transfer a non symmetrical Dof".
+//          "Trying to transfer a non symmetrical Dof", "Mesh file '%s' is newer than '%s'".
 #include "SolutionOperations.h"
 #include "OperationInterpreter.h"
 #include "ResolutionDriver.h"
@@ -16,6 +16,7 @@
 #include "common/Malloc.h"
 #include "common/Message.h"
 #include "common/RunOptions.h"
+#include "geometry/MeshChecks.h"
 #include "language/ProblemStructure.h"
 
 #include <cstdio>
@@ -128,6 +129,7 @@ void Operation_ReadSolution(ResolutionSystem *System, DofData *D)
   for(int i = 0; i < RUN_MAX_SOLUTION_FILES && RunOpt.solutionFileNames[i]; i++) {
     Msg_Info("Loading Processing data '%s'", RunOpt.solutionFileNames[i]);
     if(Dof_OpenFile(DOF_RES, RunOpt.solutionFileNames[i], "rb")) return;
+    Geo_WarnIfMeshNewer(Resolution_GeoDataList, RunOpt.solutionFileNames[i]);
     int step = (int)Current.TimeStep;
     Dof_ReadSolutionBlocks(nullptr, 0, D, D->Num, &Current.Time, &Current.TimeImag, &step);
     Current.TimeStep = step;

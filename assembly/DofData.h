@@ -234,8 +234,10 @@ void Dof_WriteSolutionBlock(const char *Name, DofData *D, int Binary, double Tim
                             double TimeImag, int TimeStep);
 // Dof_ReadSolutionBlocks: reads the blocks of the open solution file (kind 2) for DofData D
 // (or, with Num < 0, for DofDataList[block number], 0 <= number < NbrDofData) and appends
-// them as solutions; a short or malformed block is dropped with "Prematured end of file (Time
-// Step %d)" and ends the reading. Out: the last block's time, imaginary time, step.
+// them as solutions; a truncated or malformed block is dropped with "Prematured end of file
+// (Time Step %d)" and ends the reading; a whole block whose vector is not of the DofData's
+// NbrDof entries is the error "Solution of DofData %d in '%s' has %ld values for %d unknowns
+// (time step %d)" and ends it too. Out: the last block's time, imaginary time, step.
 void Dof_ReadSolutionBlocks(DofData *DofDataList, int NbrDofData, DofData *D, int Num,
                             double *Time, double *TimeImag, int *TimeStep);
 

@@ -63,6 +63,12 @@ void Dof_CloseFile(int Kind)
   }
 }
 
+const char *Dof_FileName(int Kind)
+{
+  FILE *f = (Kind == DOF_PRE) ? Dof_PreProcessingFile : Dof_ResFile;
+  return f ? slotNames[Kind == DOF_PRE ? 0 : 1].name.c_str() : "";
+}
+
 void Dof_FlushFile(int Kind)
 {
   FILE *f = (Kind == DOF_PRE) ? Dof_PreProcessingFile : Dof_ResFile;

@@ -25,6 +25,9 @@ int Dof_OpenFile(int Kind, const char *Name, const char *Mode);
 // saved handle back.  Dof_FlushFile: flushes kind 1 or 2.  Empty slots are skipped.
 void Dof_CloseFile(int Kind);
 void Dof_FlushFile(int Kind);
+// Dof_FileName: the name of the open file of kind 1 (with ".pre") or 2, for messages; "" when
+// the slot is empty. Valid until the slot is opened or closed again.
+const char *Dof_FileName(int Kind);
 // Dof_WritesHere: 0 on a rank other than 0 while only rank 0 writes, else 1.
 int Dof_WritesHere();
 

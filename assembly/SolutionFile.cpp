@@ -2,8 +2,10 @@
 // one by one (text or raw machine doubles), and the reading of the blocks back into solutions.
 // Reads:   the kind-2 solution file slot (Dof_ResFile) when reading.
 // Writes:  the named file when writing (opened and closed around each write).
-// Errors:  "Unable to open file '%s'", "Empty solution in DofData %d"; a short or malformed
-//          block is the warning "Prematured end of file (Time Step %d)" and is dropped.
+// Errors:  "Unable to open file '%s'", "Empty solution in DofData %d", "Solution of DofData %d
+//          in '%s' has %ld values for %d unknowns (time step %d)" for a whole block of another
+//          length, which ends the reading; a truncated or malformed block is the warning
+//          "Prematured end of file (Time Step %d)" and is dropped.
 #include "DofData.h"
 
 #include "assembly/PreProcessingFile.h"
@@ -61,8 +63,39 @@ static int nextSectionLine(FILE *f, char *line, int *other)
   return 0;
 }
 
-// Reads one block's vector for D; 1 when complete and followed by "$EndSolution", else 0
-// (nothing appended). *end is set at end of file.
+// The number of entries of the block whose vector starts at Start: its text lines with
+// anything but blanks, or its raw bytes over the bytes of one scalar (LinAlg_Scalar has the
+// layout of the raw entries), up to "$EndSolution"; -1 when the file ends first or a raw
+// length is no whole number of entries. Only for a block that did not fit, so byte by byte.
+static long blockLength(FILE *f, long Start, int Binary)
+{
+  if(Start < 0 || fseek(f, Start, SEEK_SET)) return -1;
+  if(!Binary) {
+    char line[LINE_LENGTH];
+    long lines = 0;
+    while(fgets(line, LINE_LENGTH, f)) {
+      if(line[0] == '$') return strncmp(line, "$EndSolution", 12) ? -1 : lines;
+      if(line[strspn(line, " \t\r\n")]) lines++;
+    }
+    return -1;
+  }
+  static const char End[] = "\n$EndSolution";
+  const long size = (long)sizeof(End) - 1;
+  long bytes = 0, matched = 0;
+  for(int c; (c = getc_unlocked(f)) != EOF; bytes++) {
+    matched = c == End[matched] ? matched + 1 : c == End[0] ? 1 : 0;
+    if(matched == size) {
+      long data = bytes + 1 - size;
+      return data % (long)sizeof(LinAlg_Scalar) ? -1 : data / (long)sizeof(LinAlg_Scalar);
+    }
+  }
+  return -1;
+}
+
+// Reads one block's vector for D; 1 when complete and followed by "$EndSolution", 0 when the
+// file ends first or the block is malformed (nothing appended; *end set at end of file), -1
+// after the error of a complete block whose vector is not of D's NbrDof entries: those values
+// belong to another numbering of the unknowns.
 static int readBlock(FILE *f, DofData *D, int Binary, double Time, double TimeImag, int Step,
                      int *end)
 {
@@ -71,6 +104,7 @@ static int readBlock(FILE *f, DofData *D, int Binary, double Time, double TimeIm
   s.TimeStep = Step;
   s.Time = Time;
   s.TimeImag = TimeImag;
+  long start = ftell(f);
   LinAlg_CreateVector(&s.x, nullptr, D->NbrDof);
   int n = Binary ? LinAlg_ReadVector(f, &s.x) : LinAlg_ScanVector(f, &s.x);
   char line[LINE_LENGTH];
@@ -79,6 +113,12 @@ static int readBlock(FILE *f, DofData *D, int Binary, double Time, double TimeIm
   *end = !found;
   if(n != D->NbrDof || !found || other || strncmp(line, "$EndSolution", 12)) {
     LinAlg_DestroyVector(&s.x);
+    long length = blockLength(f, start, Binary);
+    if(length >= 0 && length != D->NbrDof) {
+      Msg_Error("Solution of DofData %d in '%s' has %ld values for %d unknowns (time step %d)",
+                D->Num, Dof_FileName(DOF_RES), length, D->NbrDof, Step);
+      return -1;
+    }
     return 0;
   }
   s.SolutionExist = 1;
@@ -120,8 +160,9 @@ void Dof_ReadSolutionBlocks(DofData *DofDataList, int NbrDofData, DofData *D, in
     }
     else if(number == Num) target = D;
     if(!target) continue;  // the next "$" line search skips the block's content
-    int end = 0;
-    if(!readBlock(f, target, binary, t, ti, step, &end)) {
+    int end = 0, rc = readBlock(f, target, binary, t, ti, step, &end);
+    if(rc < 0) return;
+    if(!rc) {
       Msg_Warning("Prematured end of file (Time Step %d)", step);
       return;
     }

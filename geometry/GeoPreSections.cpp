@@ -2,8 +2,9 @@
 // Reads:   the GeoData and group lists passed in; RunOpt.extraData; Msg.rank.
 // Writes:  the open pre-processing file (Dof_PreProcessingFile); on reading, the elements'
 //          NumEdges/NumFacets, the entity tables and the groups' extended lists.
-// Errors:  "Unknown GeoData: %d", out-of-range positions, counts and group indices, numbers
-//          that contradict the mesh, "Prematured end of file"; warning "No Element in GeoData %d".
+// Errors:  "Unknown GeoData: %d", out-of-range positions, counts and group indices (naming the
+//          file: a pre-processing file made on another mesh fails here), numbers that
+//          contradict the mesh, "Prematured end of file"; warning "No Element in GeoData %d".
 #include "GeoPreSections.h"
 #include "MshText.h"
 #include "assembly/PreProcessingFile.h"
@@ -117,7 +118,8 @@ static int readElementSection(FILE *file, GeoData *GeoDatas, int Count, int Kind
   int nbrElements = List_Count(geo->Elements);
   const char *what = Kind == SECTION_EDGES ? "edges" : "facets";
   if(lines < 0 || lines > nbrElements) {
-    Msg_Error("Bad number of elements with %s (%d) in pre-processing file", what, lines);
+    Msg_Error("Bad number of elements with %s (%d) in pre-processing file '%s'", what, lines,
+              Dof_FileName(DOF_PRE));
     return -1;
   }
   GeoElement *elements = (GeoElement *)geo->Elements->storage;
@@ -125,16 +127,16 @@ static int readElementSection(FILE *file, GeoData *GeoDatas, int Count, int Kind
     int position, nbr;
     if(!Geo_ScanInt(file, &position) || !Geo_ScanInt(file, &nbr)) return prematureEnd();
     if(position < 0 || position >= nbrElements) {
-      Msg_Error("Unknown element position %d in GeoData %d in pre-processing file", position,
-                index);
+      Msg_Error("Unknown element position %d in GeoData %d in pre-processing file '%s'", position,
+                index, Dof_FileName(DOF_PRE));
       return -1;
     }
     GeoElement *e = &elements[position];
     const ElementTypeRow *row = Geo_ElementTypeRow(e->Type);
     int expected = Kind == SECTION_EDGES ? row->NbrEdges : row->NbrFacets;
     if(nbr != expected || nbr <= 0) {
-      Msg_Error("Wrong number of %s (%d) for element %d in pre-processing file", what, nbr,
-                e->Num);
+      Msg_Error("Wrong number of %s (%d) for element %d in pre-processing file '%s'", what, nbr,
+                e->Num, Dof_FileName(DOF_PRE));
       return -1;
     }
     int **num = Kind == SECTION_EDGES ? &e->NumEdges : &e->NumFacets;
@@ -154,11 +156,12 @@ static int readExtendedGroup(FILE *file, int NbrGroups, GeoPreGroup *Groups)
   int index, count;
   if(!Geo_ScanInt(file, &index) || !Geo_ScanInt(file, &count)) return prematureEnd();
   if(index < 0 || index >= NbrGroups) {
-    Msg_Error("Unknown group %d in pre-processing file", index);
+    Msg_Error("Unknown group %d in pre-processing file '%s'", index, Dof_FileName(DOF_PRE));
     return -1;
   }
   if(count < 0) {
-    Msg_Error("Bad count (%d) in section '$ExtendedGroup' of pre-processing file", count);
+    Msg_Error("Bad count (%d) in section '$ExtendedGroup' of pre-processing file '%s'", count,
+              Dof_FileName(DOF_PRE));
     return -1;
   }
   int bound = Geo_FileRecordBound(file);

@@ -4,7 +4,8 @@
 //     and records with other blanks read as fscanf reads them; short, missing or malformed
 //     blocks are errors; 2.* solution file: text and raw binary blocks (16 or 8 bytes per unknown), read
 //     back bit for bit and rewritten identically; a truncated last block is dropped with the
-//     warning, a file without header is version 1.0, other and unknown DofData are skipped.
+//     warning, a whole block of one entry more or less is the error naming the file, a file
+//     without header is version 1.0, other and unknown DofData are skipped.
 #include "Legacy/LinAlgTest.h"
 #include "TestMain.h"
 #include "assembly/DofData.h"
@@ -396,6 +397,12 @@ TEST(DofSolutionFile, TextAndBinaryRoundTrip)
   }
 }
 
+#if KESTRUM_COMPLEX
+#define ONE_ENTRY "1 0\n"
+#else
+#define ONE_ENTRY "1\n"
+#endif
+
 TEST(DofSolutionFile, DamagedAndForeignBlocks)
 {
   std::string dir = Test_LinAlgDirectory();
@@ -404,38 +411,48 @@ TEST(DofSolutionFile, DamagedAndForeignBlocks)
     size_t second = full.rfind("$Solution");
     size_t lastEnd = full.rfind("$EndSolution");
     std::string secondBlock = full.substr(second);
-    std::string extra = binary ? std::string(8, 'A') : std::string("5\n");
-    struct { const char *Name; std::string Text; int Kept; const char *Warning; } cases[] = {
-      {"2.truncated-vector", full.substr(0, lastEnd - (binary ? 9 : 4)), 1, "Prematured end of file (Time Step 2)"},
-      {"2.no-end-line", full.substr(0, lastEnd), 1, "Prematured end of file (Time Step 2)"},
-      {"2.extra-entries", full.substr(0, lastEnd - (binary ? 1 : 0)) + extra + (binary ? "\n" : "") + "$EndSolution\n", 1, "Prematured end of file (Time Step 2)"},
-      {"2.other-dofdata-skipped", full.substr(0, second) + "$Solution  /* DofData #4 */\n4 9 0 9\n1 2\n$EndSolution\n" + secondBlock, 2, nullptr},
+    // One entry more, or one less, in the last block: whole blocks of another system.
+    std::string extra = binary ? std::string(sizeof(LinAlg_Scalar), 'A') : std::string(ONE_ENTRY);
+    size_t lastEntry = binary ? lastEnd - 1 - sizeof(LinAlg_Scalar) : full.rfind('\n', lastEnd - 2) + 1;
+    std::string path = dir + "/bad.res";
+    struct { const char *Name; std::string Text; int Kept; const char *Warning; std::string Error; } cases[] = {
+      {"2.truncated-vector", full.substr(0, lastEnd - (binary ? 9 : 4)), 1, "Prematured end of file (Time Step 2)", ""},
+      {"2.no-end-line", full.substr(0, lastEnd), 1, "Prematured end of file (Time Step 2)", ""},
+      {"2.extra-entry", full.substr(0, lastEnd - (binary ? 1 : 0)) + extra + (binary ? "\n" : "") + "$EndSolution\n", 1, nullptr,
+       "Solution of DofData 0 in '" + path + "' has 4 values for 3 unknowns (time step 2)"},
+      {"2.missing-entry", full.substr(0, lastEntry) + (binary ? "\n" : "") + "$EndSolution\n", 1, nullptr,
+       "Solution of DofData 0 in '" + path + "' has 2 values for 3 unknowns (time step 2)"},
+      {"2.other-dofdata-skipped", full.substr(0, second) + "$Solution  /* DofData #4 */\n4 9 0 9\n1 2\n$EndSolution\n" + secondBlock, 2, nullptr, ""},
     };
     for(auto &c : cases) {
       SCOPED_TRACE(std::string(c.Name) + (binary ? ".binary" : ".text"));
-      std::string path = dir + "/bad.res";
       writeFile(path, c.Text);
       ResDofData r;
       double t = -1, ti = -1;
       int step = -1;
-      std::string warnings = readRes(path, &r.D, &t, &ti, &step);
+      ASSERT_EQ(Dof_OpenFile(DOF_RES, path.c_str(), "rb"), 0);
+      Test_Output o = Test_Capture([&] { Dof_ReadSolutionBlocks(nullptr, 0, &r.D, r.D.Num, &t, &ti, &step); });
+      Dof_CloseFile(DOF_RES);
+      std::string messages = o.out + o.err;
       ASSERT_EQ(List_Count(r.D.Solutions), c.Kept);
       expectSolution(&r.D, 0, X1);
+      EXPECT_EQ(o.errors, c.Error.empty() ? 0 : 1) << messages;
       if(c.Warning) {
-        EXPECT_EQ(Test_CountOf(warnings, c.Warning), 1) << warnings;
+        EXPECT_EQ(Test_CountOf(messages, c.Warning), 1) << messages;
         EXPECT_EQ(step, 1);                          // the last block kept
         EXPECT_EQ(t, 0.5);
       }
-      else EXPECT_EQ(warnings, "");
+      else if(!c.Error.empty()) {
+        EXPECT_EQ(Test_CountOf(messages, c.Error), 1) << messages;
+        EXPECT_EQ(Test_CountOf(messages, "Prematured end of file"), 0) << messages;
+      }
+      else {
+        EXPECT_EQ(messages, "");
+      }
     }
   }
 }
 
-#if KESTRUM_COMPLEX
-#define ONE_ENTRY "1 0\n"
-#else
-#define ONE_ENTRY "1\n"
-#endif
 
 TEST(DofSolutionFile, VersionOneTextAndBlockNumbers)
 {

@@ -3,7 +3,8 @@
 //     with its node order; an unopenable output file;
 // 2.* the mesh sections of the pre-processing file: written, read into a fresh mesh and
 //     written again byte for byte (with the test-only entity sections), numbering after the
-//     read goes on without collisions, out-of-range indices in the file are errors;
+//     read goes on without collisions, out-of-range indices in the file are errors (those
+//     that a file made on another mesh has name the file);
 // 3.* the mesh cache loads a name once; adaptation data fill H and P and the order option.
 #include "MeshTestSupport.h"
 #include "assembly/PreProcessingFile.h"
@@ -107,10 +108,11 @@ static std::string writeSections(GeoData *geo, int nbrGroups, const GeoPreGroup 
 static int readSections(GeoData *geos, int count, int nbrGroups, GeoPreGroup *groups,
                         const std::string &path)
 {
-  Dof_PreProcessingFile = fopen(path.c_str(), "r");
+  // Through the file slot, which gives the messages the file's name.
+  EXPECT_EQ(path.substr(path.size() - 4), ".pre");
+  if(Dof_OpenFile(DOF_PRE, path.substr(0, path.size() - 4).c_str(), "r")) return -2;
   int rc = Geo_ReadPreResolutionSections(geos, count, nbrGroups, groups);
-  fclose(Dof_PreProcessingFile);
-  Dof_PreProcessingFile = nullptr;
+  Dof_CloseFile(DOF_PRE);
   return rc;
 }
 
@@ -177,19 +179,20 @@ TEST(MeshFiles, PreSectionsOutOfRange)
     const char *Name;
     const char *Text;
     const char *Expected;
+    bool NamesFile;  // a count or index that a file made on another mesh gets wrong
   };
   const PreCase cases[] = {
-    { "2.geodata-too-big", "$ElementsXEdges\n1 0\n$EndElementsXEdges\n", "Unknown GeoData: 1" },
-    { "2.geodata-negative", "$ElementsXEdges\n-1 0\n$EndElementsXEdges\n", "Unknown GeoData: -1" },
-    { "2.element-position", "$ElementsXEdges\n0 1\n9 3 1 2 3\n$EndElementsXEdges\n", "Unknown element position 9" },
-    { "2.element-negative", "$ElementsXEdges\n0 1\n-1 3 1 2 3\n$EndElementsXEdges\n", "Unknown element position -1" },
-    { "2.edge-count", "$ElementsXEdges\n0 1\n0 2 1 2\n$EndElementsXEdges\n", "Wrong number of edges (2) for element 1" },
-    { "2.too-many-lines", "$ElementsXFacets\n0 5\n$EndElementsXFacets\n", "Bad number of elements with facets (5)" },
-    { "2.group-index", "$ExtendedGroup  /* X */\n7 1\n4\n$EndExtendedGroup\n", "Unknown group 7" },
-    { "2.group-count", "$ExtendedGroup  /* X */\n0 -2\n$EndExtendedGroup\n", "Bad count (-2)" },
-    { "2.wrong-sign", "$ElementsXEdges\n0 1\n0 3 1 -2 3\n$EndElementsXEdges\n", "Edge 2 of element 1 does not match the mesh" },
-    { "2.two-numbers", "$ElementsXEdges\n0 2\n0 3 1 2 3\n1 3 1 4 5\n$EndElementsXEdges\n", "Edge 1 of element 2 does not match the mesh" },
-    { "2.truncated", "$ElementsXEdges\n0 1\n0 3 1 2\n", "Prematured end of file" },
+    { "2.geodata-too-big", "$ElementsXEdges\n1 0\n$EndElementsXEdges\n", "Unknown GeoData: 1", false },
+    { "2.geodata-negative", "$ElementsXEdges\n-1 0\n$EndElementsXEdges\n", "Unknown GeoData: -1", false },
+    { "2.element-position", "$ElementsXEdges\n0 1\n9 3 1 2 3\n$EndElementsXEdges\n", "Unknown element position 9", true },
+    { "2.element-negative", "$ElementsXEdges\n0 1\n-1 3 1 2 3\n$EndElementsXEdges\n", "Unknown element position -1", true },
+    { "2.edge-count", "$ElementsXEdges\n0 1\n0 2 1 2\n$EndElementsXEdges\n", "Wrong number of edges (2) for element 1", true },
+    { "2.too-many-lines", "$ElementsXFacets\n0 5\n$EndElementsXFacets\n", "Bad number of elements with facets (5)", true },
+    { "2.group-index", "$ExtendedGroup  /* X */\n7 1\n4\n$EndExtendedGroup\n", "Unknown group 7", true },
+    { "2.group-count", "$ExtendedGroup  /* X */\n0 -2\n$EndExtendedGroup\n", "Bad count (-2)", true },
+    { "2.wrong-sign", "$ElementsXEdges\n0 1\n0 3 1 -2 3\n$EndElementsXEdges\n", "Edge 2 of element 1 does not match the mesh", false },
+    { "2.two-numbers", "$ElementsXEdges\n0 2\n0 3 1 2 3\n1 3 1 4 5\n$EndElementsXEdges\n", "Edge 1 of element 2 does not match the mesh", false },
+    { "2.truncated", "$ElementsXEdges\n0 1\n0 3 1 2\n", "Prematured end of file", false },
   };
   // Triangles 1 2 3 and 2 4 3 (the second's first edge 2-4 is not the first's edge 1-2).
   std::string mesh = "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n4\n1 0 0 0\n2 1 0 0\n"
@@ -205,6 +208,9 @@ TEST(MeshFiles, PreSectionsOutOfRange)
     std::string err = captureError([&] { return readSections(&geo, 1, 1, &group, path); }, &rc);
     EXPECT_EQ(rc, -1);
     EXPECT_NE(err.find(c.Expected), std::string::npos) << err;
+    if(c.NamesFile) {
+      EXPECT_NE(err.find("pre-processing file '" + path + "'"), std::string::npos) << err;
+    }
     List_Delete(list);
     Geo_FreeGeoData(&geo);
   }

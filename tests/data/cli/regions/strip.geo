@@ -1,0 +1,10 @@
+// A strip 2 x 1 of triangles for the region checks.
+// Regions: 1 the strip, 11 its side at x = 0, 12 its side at x = 2, 21 the corner (2, 1).
+h = 0.25;
+Point(1) = {0, 0, 0, h}; Point(2) = {2, 0, 0, h}; Point(3) = {2, 1, 0, h}; Point(4) = {0, 1, 0, h};
+Line(1) = {1, 2}; Line(2) = {2, 3}; Line(3) = {3, 4}; Line(4) = {4, 1};
+Curve Loop(1) = {1, 2, 3, 4}; Plane Surface(1) = {1};
+Physical Surface(1) = {1};
+Physical Curve(11) = {4};
+Physical Curve(12) = {2};
+Physical Point(21) = {3};
