@@ -1,6 +1,8 @@
 // post/PostFormat.cpp: the four entry points of the output writers and the text tables.
 // Header, element, value and footer dispatch on the format code; Table, SimpleTable, TimeTable
-// and ValueOnly lines of post elements; the value tables of region, node and global prints.
+// and ValueOnly lines of post elements; the value tables of region, node and global prints:
+// Table one line per value (the last time, then every step), TimeTable one line per step,
+// RegionTable a step count and one row per step, RegionValue one sum per step.
 // State:  PostOutput (stream, view name, component count, per-value buffer).
 // Errors: "Unknown format in Format_PostElement", "FrequencyTable format not allowed (only one
 //         harmonic)", "<format> format is not yet available".
@@ -205,6 +207,30 @@ static void writeValueTable(PostSubOperation *PSO, double Time, int NbTimeStep, 
   else fprintf(f, "\n");
 }
 
+static void writeComponents(FILE *f, int NbrHarmonics, const Value *V)
+{
+  for(int h = 0; h < NbrHarmonics; h++)
+    for(int c = 0; c < PostOutput.NbComp; c++) fprintf(f, " %.16g", V->Val[MAX_DIM * h + c]);
+}
+
+// regionTableRow: the step count before the first step of each value, then one row per step;
+// on the console both go through the message layer, line by line.
+static void regionTableRow(int Comma, int TimeStep, int NbTimeStep, int NbrHarmonics, const Value *V)
+{
+  char row[NBR_MAX_HARMONIC * MAX_DIM * 28 + 1] = "";  // ", " and at most 24 characters each
+  size_t n = 0;
+  for(int h = 0; h < NbrHarmonics; h++)
+    for(int c = 0; c < PostOutput.NbComp && n < sizeof(row); c++)
+      n += snprintf(row + n, sizeof(row) - n, "%s %.16g", Comma ? "," : "", V->Val[MAX_DIM * h + c]);
+  if(PostOutput.File) {
+    if(TimeStep == 0) fprintf(PostOutput.File, "%d\n", NbTimeStep);
+    fprintf(PostOutput.File, "%s\n", row);
+    return;
+  }
+  if(TimeStep == 0) Msg_Plain("%d", NbTimeStep);
+  Msg_Plain("%s", row);
+}
+
 void Format_PostValue(PostSubOperation *PSO, int Comma, int Kind, double Time, int TimeStep,
                       int Num, int NbTimeStep, int NbrHarmonics, int HarmonicToTime,
                       int NoNewLine, Value *V)
@@ -233,13 +259,13 @@ void Format_PostValue(PostSubOperation *PSO, int Comma, int Kind, double Time, i
     if(TimeStep == 0) Msg_Error("%s format is not yet available", formatName(PSO->Format));
     break;
   case FORMAT_REGIONTABLE:
-    if(TimeStep == 0) {
-      if(PostOutput.File) fprintf(f, "%d\n", NbTimeStep);
-      else Msg_Info("%d", NbTimeStep);
-    }
-    for(int h = 0; h < NbrHarmonics; h++)
-      for(int c = 0; c < PostOutput.NbComp; c++)
-        fprintf(f, "%s %.16g", Comma ? "," : "", V->Val[MAX_DIM * h + c]);
+    regionTableRow(Comma, TimeStep, NbTimeStep, NbrHarmonics, V);
+    break;
+  case FORMAT_TIMETABLE:
+    // One line per step, led by the step number and time as the element time tables are.
+    fprintf(f, "%d %.16g ", TimeStep, Time);
+    writeComponents(f, NbrHarmonics, V);
+    fprintf(f, NoNewLine ? " " : "\n");
     break;
   default:
     keepValue(TimeStep, NbTimeStep, V);

@@ -58,7 +58,9 @@ void Format_PostElement(PostSubOperation *PSO, int Contour, int Store, double Ti
                         PostElement *PE);
 
 // Format_PostValue: writes one value of a region, node or global print for one time step;
-// the table formats keep the values and write them all at the last step.
+// TimeTable writes a line per step ("%d %.16g " step and time, the components), RegionTable
+// the step count before step 0 and a row per step, the other tables keep the values and write
+// them all on one line at the last step.
 // In: Kind (POST_VALUE_REGION or POST_VALUE_NODE), Num (region or node number).
 // On failure: Msg_Error "FrequencyTable format not allowed (only one harmonic)".
 void Format_PostValue(PostSubOperation *PSO, int Comma, int Kind, double Time, int TimeStep,

@@ -1,7 +1,11 @@
 // post/PrintOnRegion.cpp: Print OnRegion and OnGlobal: one value per region of a group (or one
 // for the whole problem) and time step, written as a value table, stored in a register or
 // summed over the regions (RegionValue).
-// Reads:  Problem_S.Group, the current system's solutions.  Writes: Current (region, point).
+// A cumulative quantity is taken over its own support on every row. An integral quantity
+// printed without a support is taken, on each row, over that row's region (OnGlobal: over
+// every region), so that the rows add up to the whole.
+// Reads:  Problem_S.Group, the current mesh and system's solutions.
+// Writes: Current (region, point).
 // Errors: "Only one PostProcessing Quantity allowed in PostOperation", "Print OnRegion not
 //         valid for PostProcessing Quantity '%s'", "Function type (%d) not allowed for
 //         PrintOnRegion".
@@ -15,6 +19,7 @@
 #include "common/Malloc.h"
 #include "common/Message.h"
 #include "geometry/Element.h"
+#include "geometry/GeoData.h"
 #include "language/ProblemStructure.h"
 
 #include <string>
@@ -26,6 +31,28 @@ static bool pointEvaluated(PostQuantity *PQ)
   if(!List_Count(PQ->Terms)) return false;
   PostQuantityTerm *T = (PostQuantityTerm *)List_ElementPtr(PQ->Terms, 0);
   return T->Type == QUANTITY_LOCAL && T->EvaluationType == 1;
+}
+
+// integralTerms: the first term integrates over elements, so without a support of its own the
+// quantity has no domain but the row's region.
+static bool integralTerms(PostQuantity *PQ)
+{
+  if(!List_Count(PQ->Terms)) return false;
+  PostQuantityTerm *T = (PostQuantityTerm *)List_ElementPtr(PQ->Terms, 0);
+  return T->Type == QUANTITY_LOCAL && T->EvaluationType == 2;
+}
+
+// meshRegions: the regions of the current mesh's elements, sorted (a new list).
+static GrowList *meshRegions()
+{
+  GrowList *L = List_Create(10, 10, sizeof(int));
+  int n = Geo_GetNbrGeoElements();
+  for(int i = 0; i < n; i++) {
+    int r = Geo_GetGeoElement(i)->Region;
+    if(!List_Search(L, &r, Cmp_Int)) List_Add(L, &r);
+  }
+  List_Sort(L, Cmp_Int);
+  return L;
 }
 
 static void title(PostSubOperation *PSO, PostQuantity *PQ, GrowList *Regions)
@@ -47,6 +74,19 @@ static void title(PostSubOperation *PSO, PostQuantity *PQ, GrowList *Regions)
 static void store(PostSubOperation *PSO, Value *V)
 {
   if(PSO->StoreIndex >= 0) Cal_StoreInRegister(V, PSO->StoreIndex);
+}
+
+// evaluateRow: the value of the print's quantity on row Entry for the selected time step.
+static void evaluateRow(PostQuantity *PQ, DefineQuantity *DQ0, QuantityOnElement *QS0,
+                        GrowList *Support, GrowList *RowSupport, int Entry, Element *None, Value *V)
+{
+  Current.Region = Entry;
+  Current.x = Current.y = Current.z = 0.;
+  if(RowSupport && Entry != POST_NO_ELEMENT) {
+    List_Write(RowSupport, 0, &Entry);
+    Support = RowSupport;
+  }
+  Pos_EvaluatePostQuantity(PQ, DQ0, QS0, Support, None, 0., 0., 0., V);
 }
 
 void Pos_PrintOnRegion(PostQuantity *L, PostQuantity *C, int Order, DefineQuantity *DQ0,
@@ -82,6 +122,14 @@ void Pos_PrintOnRegion(PostQuantity *L, PostQuantity *C, int Order, DefineQuanti
     List_Delete(Entries);
     return;
   }
+  // An integral without support: each row over its own region, the whole print over all.
+  GrowList *RowSupport = nullptr, *Everywhere = nullptr;
+  if(L && integralTerms(L)) {
+    int none = POST_NO_ELEMENT;
+    RowSupport = List_Create(1, 1, sizeof(int));
+    List_Add(RowSupport, &none);
+    if(!G) Support = Everywhere = meshRegions();
+  }
   GrowList *TimeSteps = Pos_InitTimeSteps(PSO);
   const char *A, *B;
   Pos_ViewNames(L, C, Order, &A, &B);
@@ -102,9 +150,9 @@ void Pos_PrintOnRegion(PostQuantity *L, PostQuantity *C, int Order, DefineQuanti
       Value Sum;
       Cal_ZeroScalar(&Sum);
       for(int e = 0; e < ne && !Msg.errorCount; e++) {
-        List_Read(Entries, e, &Current.Region);
-        Current.x = Current.y = Current.z = 0.;
-        Pos_EvaluatePostQuantity(PQ, DQ0, QS0, Support, &none, 0., 0., 0., &V);
+        int entry;
+        List_Read(Entries, e, &entry);
+        evaluateRow(PQ, DQ0, QS0, Support, RowSupport, entry, &none, &V);
         if(e == 0) Sum = V;
         else Cal_AddValue(&Sum, &V, &Sum);
       }
@@ -123,9 +171,7 @@ void Pos_PrintOnRegion(PostQuantity *L, PostQuantity *C, int Order, DefineQuanti
         Pos_SelectTimeStep(TimeSteps, t);
         int entry;
         List_Read(Entries, e, &entry);
-        Current.Region = entry;
-        Current.x = Current.y = Current.z = 0.;
-        Pos_EvaluatePostQuantity(PQ, DQ0, QS0, Support, &none, 0., 0., 0., &V);
+        evaluateRow(PQ, DQ0, QS0, Support, RowSupport, entry, &none, &V);
         if(Msg.errorCount) break;
         store(PSO, &V);
         Format_PostValue(PSO, PSO->Comma, POST_VALUE_REGION, Current.Time, t, entry, nt, Current.NbrHar,
@@ -135,4 +181,6 @@ void Pos_PrintOnRegion(PostQuantity *L, PostQuantity *C, int Order, DefineQuanti
   if(!Msg.errorCount) Pos_WriteFooter(PSO, TimeSteps, 0);
   List_Delete(TimeSteps);
   List_Delete(Entries);
+  List_Delete(RowSupport);
+  List_Delete(Everywhere);
 }

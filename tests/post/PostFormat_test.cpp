@@ -4,8 +4,8 @@
 // probed values must be those of f).
 // 1.* parsed views: scalar, several steps, complex, vector and tensor records, exact bytes of a
 //     record, an empty view after a view with times, the legend;
-// 2.* tables of elements (Table, SimpleTable, TimeTable) and of values (Table, RegionTable,
-//     FrequencyTable), view names;
+// 2.* tables of elements (Table, SimpleTable, TimeTable) and of values (Table, TimeTable,
+//     RegionTable, RegionValue sums, FrequencyTable), view names;
 // 3.* output files: File, File >, File >>, a relative name, the time-step suffix, an
 //     unopenable file.
 #include "PostTestSupport.h"
@@ -410,36 +410,58 @@ TEST(PostFormat, ValueOnly)
   Pos_FreePostElement(p);
 }
 
+// Two values (regions 7 and 8) over two steps at times 0 and 0.5, written as a region print
+// writes them: value by value, the steps of one value in a row. Value k at step t is
+// 1.5 + t + 10 k.
+static std::string twoValuesTwoSteps(Fixture &fx, const std::string &file, int Comma, int NoNewLine)
+{
+  Value V{};
+  V.Type = SCALAR;
+  EXPECT_EQ(Pos_OpenOutput(file.c_str(), 0, 0, 0), 1);
+  for(int k = 0; k < 2; k++)
+    for(int t = 0; t < 2; t++) {
+      V.Val[0] = 1.5 + t + 10 * k;
+      Format_PostValue(&fx.pso, Comma, POST_VALUE_REGION, 0.5 * t, t, 7 + k, 2, 1, 1, NoNewLine, &V);
+    }
+  Pos_CloseOutput();
+  return readText(file);
+}
+
 TEST(PostFormat, ValueTables)
 {
   Fixture fx;
   std::string dir = testDir(), file = dir + "v.txt";
-  Value V{};
-  V.Type = SCALAR;
-  // Table: the time, then every step's value, then a line end.
-  fx.pso.Format = FORMAT_TABLE;
-  ASSERT_EQ(Pos_OpenOutput(file.c_str(), 0, 0, 0), 1);
-  for(int t = 0; t < 2; t++) {
-    V.Val[0] = 1.5 + t;
-    Format_PostValue(&fx.pso, 0, POST_VALUE_REGION, 0.5 * t, t, 7, 2, 1, 1, 0, &V);
+  // Table: one line per value (the last time, then every step); TimeTable: one line per step
+  // with its number and time; RegionTable: the step count, then one row per step.
+  struct { const char *Name; int Format, Comma, NoNewLine; const char *Text; } cases[] = {
+    {"2.table", FORMAT_TABLE, 0, 0, "0.5  1.5 2.5\n0.5  11.5 12.5\n"},
+    {"2.timetable", FORMAT_TIMETABLE, 0, 0, "0 0  1.5\n1 0.5  2.5\n0 0  11.5\n1 0.5  12.5\n"},
+    {"2.timetable-nonewline", FORMAT_TIMETABLE, 0, 1, "0 0  1.5 1 0.5  2.5 0 0  11.5 1 0.5  12.5 "},
+    {"2.regiontable", FORMAT_REGIONTABLE, 0, 0, "2\n 1.5\n 2.5\n2\n 11.5\n 12.5\n"},
+    {"2.regiontable-comma", FORMAT_REGIONTABLE, 1, 0, "2\n, 1.5\n, 2.5\n2\n, 11.5\n, 12.5\n"},
+  };
+  for(const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    fx.pso.Format = c.Format;
+    EXPECT_EQ(twoValuesTwoSteps(fx, file, c.Comma, c.NoNewLine), c.Text);
   }
-  Pos_CloseOutput();
-  EXPECT_EQ(readText(file), "0.5  1.5 2.5\n");
   // A complex vector value: both harmonics of each step.
+  fx.pso.Format = FORMAT_TABLE;
+  Value V{};
   V.Type = VECTOR;
   for(int c = 0; c < 3; c++) V.Val[c] = c + 1, V.Val[MAX_DIM + c] = -(c + 1);
   ASSERT_EQ(Pos_OpenOutput(file.c_str(), 0, 0, 0), 1);
   Format_PostValue(&fx.pso, 0, POST_VALUE_REGION, 0, 0, 7, 1, 2, 1, 0, &V);
   Pos_CloseOutput();
   EXPECT_EQ(readText(file), "0  1 2 3 -1 -2 -3\n");
-  // RegionTable: the step count first, then the values.
-  fx.pso.Format = FORMAT_REGIONTABLE;
-  V.Type = SCALAR;
+  fx.pso.Format = FORMAT_TIMETABLE;
   ASSERT_EQ(Pos_OpenOutput(file.c_str(), 0, 0, 0), 1);
-  Format_PostValue(&fx.pso, 1, POST_VALUE_REGION, 0, 0, 7, 1, 1, 1, 0, &V);
+  Format_PostValue(&fx.pso, 0, POST_VALUE_REGION, 0.25, 3, 7, 4, 2, 1, 0, &V);
   Pos_CloseOutput();
-  EXPECT_EQ(readText(file), "1\n, 1");
+  EXPECT_EQ(readText(file), "3 0.25  1 2 3 -1 -2 -3\n");
   // FrequencyTable needs two harmonics.
+  V.Type = SCALAR;
+  V.Val[0] = 1;
   fx.pso.Format = FORMAT_FREQUENCYTABLE;
   ASSERT_EQ(Pos_OpenOutput(file.c_str(), 0, 0, 0), 1);
   double w = 2 * M_PI * 50;

@@ -485,6 +485,50 @@ TEST(PostOperation, StoringModeOnTheCube)
   }
 }
 
+// An integral printed without a support: over the row's region OnRegion, over every region
+// OnGlobal; with its support: over the support. A = 1 (the area), M = 3/2 (x + 2y).
+TEST(PostOperation, IntegralsWithAndWithoutSupport)
+{
+  PostRun r({0.});
+  int i = r.postOperation("Map");
+  PostOperation *PO = (PostOperation *)List_ElementPtr(Problem_S.PostOperation, i);
+  PostProcessing *PP = (PostProcessing *)List_ElementPtr(Problem_S.PostProcessing, PO->PostProcessingIndex);
+  Formulation *F = (Formulation *)List_ElementPtr(Problem_S.Formulation, PP->FormulationIndex);
+  int A = List_FindIndexLinear(PP->Quantities, "A", Cmp_PostQuantityName);
+  int M = List_FindIndexLinear(PP->Quantities, "M", Cmp_PostQuantityName);
+  int domain = List_FindIndexLinear(Problem_S.Group, "Domain", Cmp_GroupName);
+  struct { const char *Name; int Quantity, Support, Region, Format; const char *Text; } cases[] = {
+    {"2.A-onregion", A, -1, domain, FORMAT_TABLE, "0  1\n"},
+    {"2.M-onregion", M, -1, domain, FORMAT_TABLE, "0  1.5\n"},
+    {"2.A-onglobal", A, -1, -1, FORMAT_TABLE, "0  1\n"},
+    {"2.M-onglobal", M, -1, -1, FORMAT_TABLE, "0  1.5\n"},
+    {"2.M-support-onregion", M, domain, domain, FORMAT_TABLE, "0  1.5\n"},
+    {"2.M-regionvalue", M, -1, domain, FORMAT_REGIONVALUE, "# M on 1\n1.5\n"},
+    {"2.M-regiontable", M, -1, domain, FORMAT_REGIONTABLE, "# M on 1\n1\n 1.5\n"},
+  };
+  for(const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    PostSubOperation item = *(PostSubOperation *)List_ElementPtr(PO->Items, 7);  // A[Domain] OnRegion
+    item.PostQuantities[0] = c.Quantity;
+    item.Supports[0] = c.Support;
+    item.Case.RegionIndex = c.Region;
+    item.Format = c.Format;
+    item.FileName = (char *)"i.txt";
+    Pos_PostOperation(F, PP, &item);
+    ASSERT_EQ(Msg.errorCount, 0);
+    std::string text = r.text("i.txt");
+    // the lines and the title exactly, the numbers to rounding
+    std::vector<std::vector<double>> got = numbersByLine(text), want = numbersByLine(c.Text);
+    ASSERT_EQ(got.size(), want.size()) << text;
+    EXPECT_EQ(text[0] == '#', c.Text[0] == '#') << text;
+    for(size_t k = 0; k < got.size(); k++) {
+      ASSERT_EQ(got[k].size(), want[k].size()) << text;
+      for(size_t n = 0; n < got[k].size(); n++) EXPECT_NEAR(got[k][n], want[k][n], 1e-12) << text;
+    }
+    EXPECT_EQ(text.back(), '\n');
+  }
+}
+
 // A local and a cumulative quantity combined on every node: f + A and A - f (area 1).
 TEST(PostOperation, CombinedQuantities)
 {
