@@ -30,6 +30,8 @@ enum { LINALG_SOLVER_SLOTS = 10 };
 struct LinAlg_Solver {
   KSP ksp[LINALG_SOLVER_SLOTS];      // linear solvers
   SNES snes[LINALG_SOLVER_SLOTS];    // non-linear solvers
+  PetscReal factoredNorm[LINALG_SOLVER_SLOTS];  // Frobenius norm of a slot's operator at its
+                                               // last direct factorisation; -1: none yet
 };
 
 // --- start, stop, errors (LinAlg_PETSC.cpp) -------------------------------------------------
@@ -220,13 +222,24 @@ void DummyVector(LinAlg_Vector *V);
 // files are read at start-up). LinAlg_DestroySolver: destroys every slot made.
 void LinAlg_CreateSolver(LinAlg_Solver *Solver, const char *SolverDataFileName);
 void LinAlg_DestroySolver(LinAlg_Solver *Solver);
+// LinAlg_SetSolveSystemName: the DefineSystem name that the solve failures name, set by the
+// system selection (null: none). The layer keeps the pointer, not a copy.
+void LinAlg_SetSolveSystemName(const char *systemName);
+const char *LinAlg_SolveSystemName();
 // LinAlg_Solve: A x = b on linear slot index (0..9); an existing slot takes A again and
 // factorises it anew. A new slot is KSP "preonly" + PC "lu" + "mumps", relative tolerance
 // 1e-12, then the options database. LinAlg_SolveAgain: the same, but an existing slot keeps
 // its operators and factorisation (only b changes).
+// A direct solve (KSP "preonly", PC "lu" or "cholesky") is checked: ||A x - b|| / ||b||
+// above 1e-6 means the factors do not solve the system (a singular A with a b outside its
+// range). SolveAgain checks only while A is the matrix that was factorised. MUMPS detects
+// null pivots (ICNTL(24) 1) unless the options database sets -mat_mumps_icntl_24.
 // Errors: "Linear Solver index out of range (%d)"; a 0-row A is the warning "Zero-size
 // system: skipping solve!" (x untouched); a failed factorisation or a solution that is not
-// finite is "PETSc error 91" after an information line naming the reason.
+// finite is "PETSc error 91" after an information line naming the reason; "Linear solver
+// failed (relative residual %g) in system '%s'" (x holds the rejected solution); null pivots
+// are the warning "Singular matrix in system '%s' (%ld null pivots): the solution is one of
+// many".
 void LinAlg_Solve(LinAlg_Matrix *A, LinAlg_Vector *b, LinAlg_Solver *Solver, LinAlg_Vector *x,
                   int solverIndex);
 void LinAlg_SolveAgain(LinAlg_Matrix *A, LinAlg_Vector *b, LinAlg_Solver *Solver,

@@ -6,8 +6,9 @@
 // State:  the two builders (LinAlg_SetNonLinearBuilders); the slots live in LinAlg_Solver.
 // Errors: "NonLinear Solver index out of range (%d)", "Finite Difference Jacobian not yet
 //         implemented", "Residual and Jacobian builders are not yet available",
-//         "PETSc error %d"; warnings "Zero-size jacobian: skipping solve!",
-//         "Non-linear solver did not converge (%s)".
+//         "PETSc error %d", "Linear solver failed (%s) in system '%s'" when a Newton step's
+//         linear solve failed; warnings "Zero-size jacobian: skipping solve!",
+//         "Non-linear solver did not converge (%s)" for the other divergences.
 #include "LinAlg_Private.h"
 #include "common/Message.h"
 
@@ -120,6 +121,17 @@ void LinAlg_SolveNL(LinAlg_Matrix *A, LinAlg_Vector *b, LinAlg_Matrix *J, LinAlg
 
   SNESConvergedReason reason = SNES_CONVERGED_ITERATING;
   LINALG_CALL(SNESGetConvergedReason(*slot, &reason));
+  if(reason == SNES_DIVERGED_LINEAR_SOLVE) {
+    // No Newton step could be computed (a singular Jacobian, say): what x holds is no answer.
+    KSP ksp = nullptr;
+    KSPConvergedReason linear = KSP_CONVERGED_ITERATING;
+    LINALG_CALL(SNESGetKSP(*slot, &ksp));
+    LINALG_CALL(KSPGetConvergedReason(ksp, &linear));
+    const char *system = LinAlg_SolveSystemName();
+    Msg_Error("Linear solver failed (%s) in system '%s'", KSPConvergedReasons[linear],
+              system ? system : "?");
+    return;
+  }
   if(reason < 0) Msg_Warning("Non-linear solver did not converge (%s)", SNESConvergedReasons[reason]);
   PetscInt iterations = 0;
   LINALG_CALL(SNESGetIterationNumber(*slot, &iterations));

@@ -57,6 +57,7 @@ int Select_SystemOfOperation(const char *Name, Resolution *Res, Operation *Op,
   Current.GeoData = GeoDataBase + Dp->GeoDataIndex;
   Geo_SetCurrentGeoData(Current.GeoData);
   LinAlg_SetCurrentSystem(Dp->NonLocalEquations, Dp->DummyDof);
+  LinAlg_SetSolveSystemName(S->Name);
   if(S->DestinationSystemName && S->DestinationSystem < 0) {
     Resolution *R = Res2 ? Res2 : Res;
     int k = List_FindIndexLinear(R->Systems, S->DestinationSystemName, Cmp_SystemName);

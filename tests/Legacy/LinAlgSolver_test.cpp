@@ -233,7 +233,8 @@ TEST(LinAlgSolver, FailedSolvesAreErrors)
   LinAlg_Matrix S, A;
   LinAlg_Vector b, x;
   LinAlg_CreateSolver(&solver, nullptr);
-  // Singular: two equal rows.
+  // Singular: two equal rows, and b outside their range. MUMPS finds the null pivot and the
+  // residual tells; without null-pivot detection the factorisation itself fails.
   LinAlg_CreateMatrix(&S, nullptr, 2, 2);
   for(int i = 0; i < 2; i++)
     for(int j = 0; j < 2; j++) LinAlg_SetDoubleInMatrix(1., &S, i, j);
@@ -241,6 +242,14 @@ TEST(LinAlgSolver, FailedSolvesAreErrors)
   Test_MakeVector(&b, {1., 2.});
   LinAlg_CreateVector(&x, nullptr, 2);
   Test_Output o = Test_Capture([&] { LinAlg_Solve(&S, &b, &solver, &x, 0); });
+  EXPECT_EQ(o.errors, 1);
+  EXPECT_NE(o.out.find("Warning : Singular matrix in system '?' (1 null pivot)"), std::string::npos) << o.out;
+  // The pivot kept solves the first row, x1 + x2 = 1, and misses the second by 1: 1 / sqrt(5).
+  EXPECT_EQ(o.err, "Error   : Linear solver failed (relative residual 0.447214) in system '?'\n");
+  {
+    Test_PetscOption noDetection("-mat_mumps_icntl_24", "0");
+    o = Test_Capture([&] { LinAlg_Solve(&S, &b, &solver, &x, 2); });
+  }
   EXPECT_EQ(o.errors, 1);
   EXPECT_NE(o.out.find("Info    : Linear solver failed (DIVERGED_PC_FAILED)\n"), std::string::npos) << o.out;
   EXPECT_EQ(o.err, "Error   : PETSc error 91\n");
