@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -151,6 +152,20 @@ inline std::vector<std::string> linesOf(const std::string &text)
   std::stringstream s(text);
   for(std::string l; std::getline(s, l);) lines.push_back(l);
   return lines;
+}
+
+// The value of the one-line table "<time>  <value>" that Print[..., OnGlobal, Format Table]
+// writes to the console; NaN when the output holds none.
+inline double printedTableValue(const std::string &out)
+{
+  for(const std::string &line : linesOf(out)) {
+    char *end = nullptr, *timeEnd = nullptr;
+    strtod(line.c_str(), &timeEnd);
+    if(timeEnd == line.c_str() || *timeEnd != ' ') continue;
+    double v = strtod(timeEnd, &end);
+    if(end != timeEnd && *end == '\0') return v;
+  }
+  return NAN;
 }
 
 // Each expected line appears in the output, in this order, as the start of a line.

@@ -11,7 +11,6 @@
 #include "SolverRun.h"
 
 #include <cmath>
-#include <regex>
 
 static const std::string Fixture = std::string(KESTRUM_TEST_DATA) + "/cli/regions";
 
@@ -22,16 +21,6 @@ static std::vector<std::string> regionWarnings(const std::string &out)
   for(const std::string &l : linesOf(out))
     if(l.find("has no element in the mesh") != std::string::npos) found.push_back(l);
   return found;
-}
-
-// The value of the energy line that Print OnGlobal, Format Table writes ("0  W"); NaN if none.
-static double energyOf(const std::string &out)
-{
-  static const std::regex line("^0 +([-+0-9.eE]+)$");
-  std::smatch m;
-  for(const std::string &l : linesOf(out))
-    if(std::regex_match(l, m, line)) return std::stod(m[1]);
-  return NAN;
 }
 
 struct RegionCase {
@@ -62,7 +51,7 @@ static void expectRun(const std::string &dir, const RegionCase &c, const std::ve
   if(!c.Warning) {
     EXPECT_TRUE(w.empty()) << r.out;
     if(step.back() == "Energy") {
-      EXPECT_NEAR(energyOf(r.out), 0.25, 1e-12) << r.out;
+      EXPECT_NEAR(printedTableValue(r.out), 0.25, 1e-12) << r.out;
     }
     return;
   }

@@ -53,20 +53,6 @@ static bool exists(const std::string &path)
   return stat(path.c_str(), &s) == 0;
 }
 
-// The value of the one-line table "<time>  <value>" that Print[..., OnGlobal, Format Table]
-// writes to the console; NaN when there is none.
-static double printedValue(const std::string &out)
-{
-  for(const std::string &line : linesOf(out)) {
-    char *end = nullptr, *timeEnd = nullptr;
-    strtod(line.c_str(), &timeEnd);
-    if(timeEnd == line.c_str() || *timeEnd != ' ') continue;
-    double v = strtod(timeEnd, &end);
-    if(end != timeEnd && *end == '\0') return v;
-  }
-  return NAN;
-}
-
 TEST(WrongAnswer, SingularSystems)
 {
   for(const SingularCase &c : Cases) {
@@ -85,12 +71,12 @@ TEST(WrongAnswer, SingularSystems)
         EXPECT_NE(line.find(std::string(") in system '") + c.System + "'"), std::string::npos) << line;
       }
       EXPECT_FALSE(exists(dir + "/" + c.Problem + ".res"));  // no solution saved
-      EXPECT_TRUE(std::isnan(printedValue(r.out))) << r.out;
+      EXPECT_TRUE(std::isnan(printedTableValue(r.out))) << r.out;
       continue;
     }
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.err.find(failure), std::string::npos) << r.err;
-    EXPECT_NEAR(printedValue(r.out), c.Energy, 1e-10 * c.Energy) << r.out;
+    EXPECT_NEAR(printedTableValue(r.out), c.Energy, 1e-10 * c.Energy) << r.out;
     if(c.Quiet) {
       EXPECT_EQ(r.err, "");
       EXPECT_EQ(r.out.find("Warning"), std::string::npos) << r.out;

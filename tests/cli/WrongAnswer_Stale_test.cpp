@@ -43,16 +43,6 @@ static std::set<int> nodesOf(const std::string &path)
   return nodes;
 }
 
-// The value of the energy line that Print OnGlobal, Format Table writes ("0  W"); NaN if none.
-static double energyOf(const std::string &out)
-{
-  static const std::regex line("^0 +([-+0-9.eE]+)$");
-  std::smatch m;
-  for(const std::string &l : linesOf(out))
-    if(std::regex_match(l, m, line)) return std::stod(m[1]);
-  return NAN;
-}
-
 static int countOf(const std::string &text, const std::string &what)
 {
   int n = 0;
@@ -103,7 +93,7 @@ TEST(WrongAnswerStale, RemeshedCoarserThenPostProcessed)
     expectLinesInOrder(r.out, {"Warning : Mesh file 'plate.msh' is newer than '" + problem + ".pre'"});
     EXPECT_NE(r.err.find(c.Error), std::string::npos) << "expected: " << c.Error << "\n" << r.err;
     EXPECT_NE(r.err.find("'" + problem + ".pre'"), std::string::npos) << r.err;
-    EXPECT_TRUE(std::isnan(energyOf(r.out))) << r.out;
+    EXPECT_TRUE(std::isnan(printedTableValue(r.out))) << r.out;
   }
 }
 
@@ -123,7 +113,7 @@ TEST(WrongAnswerStale, SolutionOfAnotherLength)
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     std::string error = "Solution of DofData 0 in 'coarse.res' has " + std::to_string(n) + " values for ";
     EXPECT_NE(r.err.find(error), std::string::npos) << "expected: " << error << "\n" << r.err;
-    EXPECT_TRUE(std::isnan(energyOf(r.out))) << r.out;
+    EXPECT_TRUE(std::isnan(printedTableValue(r.out))) << r.out;
   }
 }
 
@@ -145,6 +135,6 @@ TEST(WrongAnswerStale, TouchedOrFreshMeshes)
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(countOf(r.out, "is newer than"), (int)c.Warnings.size()) << r.out;
     for(const char *w : c.Warnings) EXPECT_EQ(countOf(r.out, w), 1) << r.out;
-    EXPECT_NEAR(energyOf(r.out), 0.25, 1e-12) << r.out;
+    EXPECT_NEAR(printedTableValue(r.out), 0.25, 1e-12) << r.out;
   }
 }
