@@ -6,6 +6,7 @@
 #include "EigenSolve.h"
 
 #include "common/Message.h"
+#include "common/SafeWrite.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,11 +44,8 @@ static void promptDouble(const char *Label, double *Value)
 
 int EigenSolve_WriteParameters(const char *FileName, const EigenParameters *P)
 {
-  FILE *file = fopen(FileName, "w");
-  if(!file) {
-    Msg_Error("Unable to open file '%s'", FileName);
-    return -1;
-  }
+  FILE *file = Os_OpenForReplace(FileName, "w");
+  if(!file) return -1;
   fprintf(file, "%.16g\n%d\n%d\n", P->Precision, P->Reortho, P->Size);
   fprintf(file, "/*\n"
                 "   The numbers above are the parameters for the numerical\n"
@@ -58,8 +56,7 @@ int EigenSolve_WriteParameters(const char *FileName, const EigenParameters *P)
                 "   The shift is given in the .pro file because its choice relies\n"
                 "   on physical considerations.\n"
                 "*/");
-  fclose(file);
-  return 0;
+  return Os_CommitFile(file);
 }
 
 int EigenSolve_Parameters(const char *FileName, EigenParameters *P)

@@ -235,9 +235,11 @@ const char *LinAlg_SolveSystemName();
 // range). SolveAgain checks only while A is the matrix that was factorised. MUMPS detects
 // null pivots (ICNTL(24) 1) unless the options database sets -mat_mumps_icntl_24.
 // Errors: "Linear Solver index out of range (%d)"; a 0-row A is the warning "Zero-size
-// system: skipping solve!" (x untouched); a failed factorisation or a solution that is not
-// finite is "PETSc error 91" after an information line naming the reason; "Linear solver
-// failed (relative residual %g) in system '%s'" (x holds the rejected solution); null pivots
+// system: skipping solve!" (x untouched); a failed factorisation is "Linear solver failed
+// (zero or non-finite pivot: check the coefficients of system '%s')", a solution that is not
+// finite "Linear solver failed (non-finite solution: check the coefficients and sources of
+// system '%s')"; "Linear solver failed (relative residual %g) in system '%s'" (x holds the
+// rejected solution); null pivots
 // are the warning "Singular matrix in system '%s' (%ld null pivots): the solution is one of
 // many".
 void LinAlg_Solve(LinAlg_Matrix *A, LinAlg_Vector *b, LinAlg_Solver *Solver, LinAlg_Vector *x,

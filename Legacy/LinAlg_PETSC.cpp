@@ -7,6 +7,8 @@
 //         options that nothing used (a misspelt option would otherwise vanish).
 #include "LinAlg_Private.h"
 #include "common/Message.h"
+#include "common/OsServices.h"
+#include "common/Signals.h"
 
 #include <slepcsys.h>
 #include <cstring>
@@ -27,10 +29,14 @@ int LinAlg_CheckPetscError(int code)
 
 void LinAlg_Initialize(int *argc, char ***argv)
 {
+  // PETSc's own handler would turn SIGHUP and faults into an MPI abort naming its debugger
+  // options: the stop signals are ours, and faults keep their usual action (and a sanitizer's).
+  LINALG_CALL(PetscOptionsSetValue(nullptr, "-no_signal_handler", nullptr));
   LINALG_CALL(PetscInitialize(argc, argv, nullptr, nullptr));
   stdoutViewer = PETSC_VIEWER_STDOUT_SELF;
   LINALG_CALL(SlepcInitialize(argc, argv, nullptr, nullptr));
   librariesRunning = 1;
+  Sig_InstallStopHandlers();
 
   // Every object is sequential: several processes would each solve the whole problem.
   int size = 1;
@@ -42,6 +48,8 @@ void LinAlg_Initialize(int *argc, char ***argv)
   for(int i = 0; i < *argc - 1; i++) {
     const char *option = (*argv)[i];
     if(!option || strcmp(option, "-solver")) continue;
+    // PETSc's reader would never end on a device and crashes on a directory.
+    if(Os_CheckRegularFile((*argv)[i + 1])) return;
     LINALG_CALL(PetscOptionsInsertFile(PETSC_COMM_SELF, nullptr, (*argv)[i + 1], PETSC_FALSE));
   }
   PetscBool given = PETSC_FALSE;  // the query marks -solver used: it was read just above

@@ -9,8 +9,11 @@
 // otherwise, so that a consistent singular system gets one of its solutions.
 // State:  the slots live in the caller's LinAlg_Solver; the name of the system being solved
 //         (LinAlg_SetSolveSystemName); the log event of the residual check (KestrumResidual).
-// Errors: "Linear Solver index out of range (%d)"; "PETSc error %d" (91 for a failed solve,
-//         after an information line naming the reason); "Linear solver failed (relative
+// Errors: "Linear Solver index out of range (%d)"; "PETSc error %d"; a failed factorisation
+//         "Linear solver failed (zero or non-finite pivot: check the coefficients of system
+//         '%s')", a solution not finite "Linear solver failed (non-finite solution: check the
+//         coefficients and sources of system '%s')", another breakdown "Linear solver failed
+//         (%s) in system '%s'" (PETSc's reason); "Linear solver failed (relative
 //         residual %g) in system '%s'"; warnings "Zero-size system: skipping solve!",
 //         "Linear solver did not converge (%s)", "Singular matrix in system '%s' (%ld null
 //         pivot(s)): the solution is one of many"; above verbosity 4 "Relative residual %g".
@@ -107,15 +110,24 @@ static int checkOutcome(KSP ksp, Vec x)
     Msg_Warning("Linear solver did not converge (%s)", KSPConvergedReasons[reason]);
     return 0;
   }
-  const char *failure = reason < 0 ? KSPConvergedReasons[reason] : nullptr;
-  if(!failure) {
+  if(reason >= 0) {
     PetscReal norm = 0.;
     LINALG_CALL_RETURN(VecNorm(x, NORM_INFINITY, &norm), 1);
-    if(!std::isfinite((double)norm)) failure = KSPConvergedReasons[KSP_DIVERGED_NANORINF];
+    if(std::isfinite((double)norm)) return 0;
+    reason = KSP_DIVERGED_NANORINF;
   }
-  if(!failure) return 0;
-  Msg_Info("Linear solver failed (%s)", failure);
-  LinAlg_CheckPetscError(PETSC_ERR_NOT_CONVERGED);
+  // Said in the user's terms: a factorisation fails on a zero or an Inf/NaN pivot, which a
+  // coefficient that divides by zero puts there; finite factors giving Inf or NaN point at the
+  // right-hand side as well.
+  const char *system = solveSystemName ? solveSystemName : "?";
+  if(reason == KSP_DIVERGED_PC_FAILED)
+    Msg_Error("Linear solver failed (zero or non-finite pivot: check the coefficients of system '%s')",
+              system);
+  else if(reason == KSP_DIVERGED_NANORINF)
+    Msg_Error("Linear solver failed (non-finite solution: check the coefficients and sources of "
+              "system '%s')", system);
+  else
+    Msg_Error("Linear solver failed (%s) in system '%s'", KSPConvergedReasons[reason], system);
   return 1;
 }
 

@@ -1,6 +1,7 @@
 // Legacy/OperationInterpreter.cpp: Run_OperationList, the system selection and the system
 // operations (generation, solve, constraint update) and solution operations it dispatches.
-// Reads:   the operation rows, the resolution's systems, the OneLab action, Msg.errorCount.
+// Reads:   the operation rows, the resolution's systems, the OneLab action, Msg.errorCount,
+//          the stop signal.
 // Writes:  Current (system, DofData, mesh, harmonics, TypeAssembly), Operation_State, the
 //          selected DofData's system objects and solutions.
 // Errors:  "Unknown DestinationSystem (%s) in System (%s)"; warning "Operation: ? ? ?" for
@@ -15,6 +16,7 @@
 #include "assembly/FormulationTreatment.h"
 #include "common/Message.h"
 #include "common/OnelabExchange.h"
+#include "common/Signals.h"
 #include "geometry/GeoData.h"
 #include "language/KeywordTables.h"
 #include "language/ProblemStructure.h"
@@ -33,6 +35,7 @@ void Operation_ResetState()
 
 int Operation_StopRequested()
 {
+  if(Sig_StopAtSafePoint()) return 1;  // reported here: every loop passes this point
   return Msg.errorCount > 0 || !strcmp(Msg_OnelabAction(), "stop");
 }
 

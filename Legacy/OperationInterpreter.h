@@ -33,7 +33,7 @@ extern OperationRunState Operation_State;
 void Operation_ResetState();
 
 // Run_OperationList: runs the operations in order (nested lists recursively). Before each one
-// the stop test (OneLab "stop" or an error counted) ends the list.
+// the stop test (OneLab "stop", an error counted or a stop signal) ends the list.
 // In: the resolution, its list, its DofData and GeoData bases; the destination pair is given
 // only while a pre-resolution runs (both null otherwise).
 void Run_OperationList(Resolution *Res, GrowList *Operations, DofData *DofDataBase,
@@ -47,7 +47,8 @@ int Select_SystemOfOperation(const char *Name, Resolution *Res, Operation *Op,
                              DofData *DofDataBase, GeoData *GeoDataBase,
                              ResolutionSystem **System, DofData **D, Resolution *Res2);
 
-// Operation_StopRequested: 1 when the OneLab action is "stop" or an error was counted.
+// Operation_StopRequested: 1 when the OneLab action is "stop", an error was counted or a stop
+// signal came (reported here, once, as "Stopped by signal %d").
 int Operation_StopRequested();
 
 // Operation_Control (OperationControl.cpp): Evaluate, SetTime, SetFrequency, If, Break,

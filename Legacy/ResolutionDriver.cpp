@@ -5,11 +5,14 @@
 //          the .pre file.  Globals: Resolution_GeoDataList, Resolution_DofDataList (one run).
 // Errors:  "Missing Resolution", "Unknown Resolution (%s)", "No System exists for Resolution
 //          '%s'", "Too many harmonics to generate system (%d > %d)", "Invalid System index
-//          (%d) in discrete Quantity (%s)", "Unknown PostOperation (%s)", a .pre entity that
-//          the mesh lacks (Dof_CheckEntitiesInMesh); warnings of the mesh checks (a region
+//          (%d) in discrete Quantity (%s)", "Unknown PostOperation (%s)", "No element in mesh
+//          file '%s'", "'%s' was pre-processed for resolution '%s', not '%s'" (the .pre's name
+//          is not the one at its index), a .pre entity that the mesh lacks
+//          (Dof_CheckEntitiesInMesh); warnings of the mesh checks (a region
 //          that a group names and no mesh holds, a mesh newer than the .pre or .res read).
 #include "ResolutionDriver.h"
 #include "OperationInterpreter.h"
+#include "SolutionOperations.h"
 
 #include "assembly/Cal_WholeQuantity.h"
 #include "assembly/Constraint.h"
@@ -23,12 +26,16 @@
 #include "common/Message.h"
 #include "common/OnelabExchange.h"
 #include "common/RunOptions.h"
+#include "common/SafeWrite.h"
 #include "geometry/GeoPreSections.h"
 #include "geometry/MeshChecks.h"
 #include "geometry/MeshFiles.h"
 #include "language/ProblemStructure.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstring>
+#include <string>
 
 GrowList *Resolution_GeoDataList = nullptr;
 GrowList *Resolution_DofDataList = nullptr;
@@ -76,6 +83,22 @@ int Init_SystemHarmonics(ResolutionSystem *System, DofData *D)
   return 0;
 }
 
+// The index of a system's mesh in List, loaded on first use; -1 after the reader's error or
+// when the mesh holds no element (an empty file reads as an empty mesh, and a system's
+// formulations always work on elements).
+static int loadSystemMesh(GrowList *List, ResolutionSystem *S)
+{
+  int index = Geo_FindOrLoadGeoData(List, S->MeshName, RunOpt.meshFileName, S->AdaptationFile,
+                                    RunOpt.adaptationFileName);
+  if(index < 0) return -1;
+  GeoData *G = (GeoData *)List_ElementPtr(List, index);
+  if(!List_Count(G->Elements)) {
+    Msg_Error("No element in mesh file '%s'", G->FileName);
+    return -1;
+  }
+  return index;
+}
+
 int Init_Resolution(int ResolutionIndex, int *NbrSystems, int *NbrExtra, Resolution **Res,
                     ResolutionSystem **SystemBase, DofData **DofDataBase, GrowList **DofDataList,
                     GrowList *GeoDataList, GeoData **GeoDataBase)
@@ -97,8 +120,7 @@ int Init_Resolution(int ResolutionIndex, int *NbrSystems, int *NbrExtra, Resolut
     ResolutionSystem *S = (ResolutionSystem *)List_ElementPtr(R->Systems, i);
     DofData D;
     Dof_InitDofData(&D, i, ResolutionIndex, i, S->SolverOptionsFile);
-    D.GeoDataIndex = Geo_FindOrLoadGeoData(GeoDataList, S->MeshName, RunOpt.meshFileName,
-                                           S->AdaptationFile, RunOpt.adaptationFileName);
+    D.GeoDataIndex = loadSystemMesh(GeoDataList, S);
     // Appended before any error return, so that the run frees it with the others.
     List_Add(*DofDataList, &D);
     DofData *Dp = (DofData *)List_ElementPtr(*DofDataList, i);
@@ -346,9 +368,7 @@ static void readPreFile(int NbrSystems, int *NbrDofData, DofData **DofDataBase)
       break;
     }
     ResolutionSystem *S = (ResolutionSystem *)List_ElementPtr(R->Systems, D->SystemIndex);
-    D->GeoDataIndex = Geo_FindOrLoadGeoData(Resolution_GeoDataList, S->MeshName,
-                                            RunOpt.meshFileName, S->AdaptationFile,
-                                            RunOpt.adaptationFileName);
+    D->GeoDataIndex = loadSystemMesh(Resolution_GeoDataList, S);
     if(D->GeoDataIndex < 0 || Init_SystemHarmonics(S, D)) break;
   }
   *NbrDofData = List_Count(Resolution_DofDataList);
@@ -369,17 +389,48 @@ static void readPreFile(int NbrSystems, int *NbrDofData, DofData **DofDataBase)
   Dof_CloseFile(DOF_PRE);
 }
 
+// The file -restart reads for the solution file Name: the side file of a run killed before
+// its end when there is one (its complete steps are the newest), adopted so that the new
+// steps follow them and the end of the run puts it over Name; else Name itself.
+static const char *restartSource(const char *Name)
+{
+  struct stat st;
+  std::string side = std::string(Name) + OS_SIDE_SUFFIX;
+  if(stat(side.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Name;
+  const char *adopted = Os_AdoptSideFile(Name);
+  return adopted ? adopted : Name;
+}
+
+// Drops the cut block that a kill during a write left at the end of the file -restart
+// appends to: new blocks after it would be found by no reader.
+static void truncateCutTail(const char *Name)
+{
+  if(!Dof_ResBrokenTail()) return;
+  if(truncate(Name, Dof_ResCompleteLength()) != 0) {
+    Msg_Error("Unable to write file '%s'", Name);
+    return;
+  }
+  Msg_Info("Cut block at the end of '%s' dropped", Name);
+}
+
 // Reads every solution file of the command line into the DofData list.
 static void loadResultFiles(int NbrDofData, DofData *base)
 {
+  char appended[1024];  // the solution file the saves of a restart extend
+  Solution_ResultFileName(0, 0, appended, sizeof(appended));
   for(int i = 0; i < RUN_MAX_SOLUTION_FILES && RunOpt.solutionFileNames[i]; i++) {
-    Msg_Info("Loading Processing data '%s'", RunOpt.solutionFileNames[i]);
-    if(Dof_OpenFile(DOF_RES, RunOpt.solutionFileNames[i], "rb")) return;
-    Geo_WarnIfMeshNewer(Resolution_GeoDataList, RunOpt.solutionFileNames[i]);
+    const char *name = RunOpt.solutionFileNames[i];
+    if(RunOpt.restart) name = restartSource(name);
+    Msg_Info("Loading Processing data '%s'", name);
+    if(Dof_OpenFile(DOF_RES, name, "rb")) return;
+    Geo_WarnIfMeshNewer(Resolution_GeoDataList, name);
     int step = (int)Current.TimeStep;
     Dof_ReadSolutionBlocks(base, NbrDofData, nullptr, -1, &Current.Time, &Current.TimeImag, &step);
     Current.TimeStep = step;
     Dof_CloseFile(DOF_RES);
+    if(RunOpt.restart && !Msg.errorCount &&
+       (name != RunOpt.solutionFileNames[i] || !strcmp(name, appended)))
+      truncateCutTail(name);
   }
 }
 
@@ -426,6 +477,8 @@ static void processing(Resolution *Res, int NbrDofData, DofData *DofDataBase)
   Operation_State.Residual = 0.;
   if(!Msg.errorCount) Run_OperationList(Res, Res->Operations, DofDataBase, geoBase(), nullptr, nullptr);
   if(Msg.errorCount) return;
+  // The run's new solution file replaces the earlier one only now that it is complete.
+  if(Os_CommitSideFiles()) return;
   Msg_Cpu("%s", "");
   Msg_Plain("E n d   P r o c e s s i n g");
 }
@@ -537,7 +590,22 @@ static int chooseResolution(int *NbrDofDataInFile)
   }
   else {
     if(Dof_OpenFile(DOF_PRE, RunOpt.genericName, "r")) return -1;
-    if(Dof_ReadResolutionHeader(&index, NbrDofDataInFile)) {
+    char *nameInFile = nullptr;
+    if(Dof_ReadResolutionHeader(&index, NbrDofDataInFile, &nameInFile)) {
+      Dof_CloseFile(DOF_PRE);
+      return -1;
+    }
+    // The file keeps the index and the name: after an edit of the problem the index may
+    // point at another resolution, whose systems would take this file's numbering.
+    const Resolution *R = index >= 0 && index < List_Count(Problem_S.Resolution)
+                            ? (const Resolution *)List_ElementPtr(Problem_S.Resolution, index)
+                            : nullptr;
+    int other = R && nameInFile && strcmp(nameInFile, R->Name);
+    if(other)
+      Msg_Error("'%s' was pre-processed for resolution '%s', not '%s'", Dof_FileName(DOF_PRE),
+                nameInFile, R->Name);
+    Free(nameInFile);
+    if(other) {
       Dof_CloseFile(DOF_PRE);
       return -1;
     }

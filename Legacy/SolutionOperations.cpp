@@ -1,7 +1,8 @@
 // Legacy/SolutionOperations.cpp: InitSolution, SaveSolution, SaveSolutions, ReadSolution,
 // TransferSolution, SaveSolutionWithEntityNum and MultiplySolution.
 // Reads:   RunOpt (problem name, -restart, -bin, -split, result files), Current times.
-// Writes:  the DofData's solutions, the result files, Operation_State.LastSavedStep.
+// Writes:  the DofData's solutions, the result files, Operation_State.LastSavedStep. A new
+//          solution file grows as its side file (name.res.part), put in place at the end.
 // Errors:  "No solution to restart the computation", "No valid data found for
 //          ReadSolution[%s]", "Dimensions do not match for TransferSolution"; warnings
 //          "Solution #%d doesn't exist anymore: skipping", "Unknown Dof in TransferSolution",
@@ -16,11 +17,13 @@
 #include "common/Malloc.h"
 #include "common/Message.h"
 #include "common/RunOptions.h"
+#include "common/SafeWrite.h"
 #include "geometry/MeshChecks.h"
 #include "language/ProblemStructure.h"
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 void Solution_New(DofData *D, int Copy)
 {
@@ -82,35 +85,54 @@ void Solution_ResultFileName(int Split, int Step, char *Name, int Size)
   snprintf(Name, Size, "%s-%05d.res", RunOpt.genericName, Step);
 }
 
+// The file the blocks of the solution file Name go to: a new one (the first save of the
+// run) is begun as the side file of Name, which the end of the run puts over Name; -restart
+// appends to the file it resumed from (Name, or the side file it adopted).
+static const char *blockFile(const char *Name)
+{
+  if(Operation_State.LastSavedStep < 0) {
+    const char *side = Os_BeginSideFile(Name);
+    if(!side) {
+      Msg_Error("Unable to open file '%s'", Name);
+      return nullptr;
+    }
+    Dof_WriteResFormatHeader(side, RunOpt.binaryOutput);
+    Operation_State.LastSavedStep = 1;
+  }
+  const char *side = Os_SideFileOf(Name);
+  return side ? side : Name;
+}
+
 void Operation_SaveSolution(DofData *D)
 {
-  char name[1024];
+  // Sized to the problem name: a long -name is used whole.
+  std::vector<char> buffer(strlen(RunOpt.genericName) + 24);  // "-%05d.res" of any int
+  char *name = buffer.data();
   int step = (int)Current.TimeStep;
-  if(!RunOpt.splitResults) {
-    Solution_ResultFileName(0, step, name, sizeof(name));
-    if(Operation_State.LastSavedStep < 0) {
-      Dof_WriteResFormatHeader(name, RunOpt.binaryOutput);
-      Operation_State.LastSavedStep = 1;
-    }
-  }
-  else {
-    Solution_ResultFileName(1, step, name, sizeof(name));
+  if(RunOpt.splitResults) {
+    // One whole file per step; a second save of a step appends to it.
+    Solution_ResultFileName(1, step, name, (int)buffer.size());
     if(step != Operation_State.LastSavedStep) {
-      Dof_WriteResFormatHeader(name, RunOpt.binaryOutput);
       Operation_State.LastSavedStep = step;
+      Dof_WriteSolutionFile(name, D, RunOpt.binaryOutput, Current.Time, Current.TimeImag, step);
+      return;
     }
+    Dof_WriteSolutionBlock(name, D, RunOpt.binaryOutput, Current.Time, Current.TimeImag, step);
+    return;
   }
-  Dof_WriteSolutionBlock(name, D, RunOpt.binaryOutput, Current.Time, Current.TimeImag, step);
+  Solution_ResultFileName(0, step, name, (int)buffer.size());
+  const char *file = blockFile(name);
+  if(file) Dof_WriteSolutionBlock(file, D, RunOpt.binaryOutput, Current.Time, Current.TimeImag, step);
 }
 
 void Operation_SaveSolutions(DofData *D)
 {
-  char name[1024];
-  Solution_ResultFileName(0, 0, name, sizeof(name));
-  if(Operation_State.LastSavedStep < 0) {
-    Dof_WriteResFormatHeader(name, RunOpt.binaryOutput);
-    Operation_State.LastSavedStep = 1;
-  }
+  // Sized to the problem name: a long -name is used whole.
+  std::vector<char> buffer(strlen(RunOpt.genericName) + 24);  // "-%05d.res" of any int
+  char *name = buffer.data();
+  Solution_ResultFileName(0, 0, name, (int)buffer.size());
+  const char *file = blockFile(name);
+  if(!file) return;
   int n = List_Count(D->Solutions);
   for(int j = 0; j < n && !Msg.errorCount; j++) {
     Solution *s = (Solution *)List_ElementPtr(D->Solutions, j);
@@ -119,7 +141,7 @@ void Operation_SaveSolutions(DofData *D)
       Msg_Warning("Solution #%d doesn't exist anymore: skipping", j);
       continue;
     }
-    Dof_WriteSolutionBlock(name, D, RunOpt.binaryOutput, s->Time, s->TimeImag, j);
+    Dof_WriteSolutionBlock(file, D, RunOpt.binaryOutput, s->Time, s->TimeImag, j);
   }
   if(n) D->CurrentSolution = (Solution *)List_ElementPtr(D->Solutions, n - 1);
 }

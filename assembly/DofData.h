@@ -221,21 +221,33 @@ void Dof_WriteResolutionHeader(int ResolutionIndex, const char *Name, int NbrDof
 void Dof_WriteDofDataBlock(DofData *D);
 // Readers: 0 on success, -1 after the error ("$Resolution field not found in file",
 // "$DofData field not found in file", "Prematured end of file", "Wrong equation number %d of
-// Dof (%d %d %d)" for a number outside 1..NbrDof).
-int Dof_ReadResolutionHeader(int *ResolutionIndex, int *NbrDofData);
+// Dof (%d %d %d)" for a number outside 1..NbrDof). The header's resolution name goes to *Name
+// when Name is given (a new string the caller frees; null when the header names none, and on
+// every failure before the header's numbers).
+int Dof_ReadResolutionHeader(int *ResolutionIndex, int *NbrDofData, char **Name = nullptr);
 int Dof_ReadDofDataBlock(DofData *D);
 
 // --- solution file (SolutionFile.cpp) -----------------------------------------------------
 
 // Dof_WriteResFormatHeader: creates the solution file Name with its format header.
 void Dof_WriteResFormatHeader(const char *Name, int Binary);
-// Dof_WriteSolutionBlock: appends one block with D's current solution vector.
+// Dof_WriteSolutionBlock: appends one block with D's current solution vector, written whole
+// and flushed (closed) before it returns.
 void Dof_WriteSolutionBlock(const char *Name, DofData *D, int Binary, double Time,
                             double TimeImag, int TimeStep);
+// Dof_WriteSolutionFile: Name written whole with the format header and one block (a split
+// solution file), through a temporary renamed over Name: a failure leaves Name untouched.
+void Dof_WriteSolutionFile(const char *Name, DofData *D, int Binary, double Time,
+                           double TimeImag, int TimeStep);
+// Dof_ResCompleteLength: after Dof_ReadSolutionBlocks, the length of the file up to the end
+// of its last complete section; Dof_ResBrokenTail: 1 when a cut block follows it, else 0.
+long Dof_ResCompleteLength();
+int Dof_ResBrokenTail();
 // Dof_ReadSolutionBlocks: reads the blocks of the open solution file (kind 2) for DofData D
 // (or, with Num < 0, for DofDataList[block number], 0 <= number < NbrDofData) and appends
-// them as solutions; a truncated or malformed block is dropped with "Prematured end of file
-// (Time Step %d)" and ends the reading; a whole block whose vector is not of the DofData's
+// them as solutions; a truncated or malformed last block is dropped with "Prematured end of
+// file (Time Step %d)" and ends the reading; a broken block with more blocks after it is the
+// error "Broken block at time step %d in '%s'" (nothing after it is read); a whole block whose vector is not of the DofData's
 // NbrDof entries is the error "Solution of DofData %d in '%s' has %ld values for %d unknowns
 // (time step %d)" and ends it too. Out: the last block's time, imaginary time, step.
 void Dof_ReadSolutionBlocks(DofData *DofDataList, int NbrDofData, DofData *D, int Num,

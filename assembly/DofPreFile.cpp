@@ -8,10 +8,12 @@
 #include "DofData.h"
 
 #include "assembly/PreProcessingFile.h"
+#include "common/Malloc.h"
 #include "common/Message.h"
 
 #include <climits>
 #include <cstring>
+#include <string>
 
 enum { LINE_LENGTH = 256, READ_CHUNK = 65536 };
 
@@ -114,19 +116,45 @@ static int nextSectionLine(FILE *f, char *line)
   return 0;
 }
 
-int Dof_ReadResolutionHeader(int *ResolutionIndex, int *NbrDofData)
+// The resolution name of a header line "$Resolution /* 'name' */" (of any length: the rest of
+// the line is read past Line), as a new string; null when the line names none.
+static char *headerName(FILE *f, const char *Line)
+{
+  std::string text = Line;
+  char chunk[LINE_LENGTH];
+  while(!text.empty() && text.back() != '\n' && fgets(chunk, LINE_LENGTH, f)) text += chunk;
+  size_t from = text.find("/* '"), to = text.rfind("' */");
+  if(from == std::string::npos || to == std::string::npos || to < from + 4) return nullptr;
+  std::string name = text.substr(from + 4, to - from - 4);
+  char *copy = (char *)Malloc(name.size() + 1);
+  memcpy(copy, name.c_str(), name.size() + 1);
+  return copy;
+}
+
+int Dof_ReadResolutionHeader(int *ResolutionIndex, int *NbrDofData, char **Name)
 {
   FILE *f = Dof_PreProcessingFile;
   char line[LINE_LENGTH];
+  if(Name) *Name = nullptr;
   if(!f || !nextSectionLine(f, line)) {
     Msg_Error("$Resolution field not found in file");
     return -1;
   }
-  if(!strncmp(line, "$Resolution", 11) && fscanf(f, "%d %d", ResolutionIndex, NbrDofData) != 2) {
-    Msg_Error("Prematured end of file");
-    return -1;
+  if(!strncmp(line, "$Resolution", 11)) {
+    char *name = headerName(f, line);
+    if(fscanf(f, "%d %d", ResolutionIndex, NbrDofData) != 2) {
+      Free(name);
+      Msg_Error("Prematured end of file");
+      return -1;
+    }
+    if(Name) *Name = name;
+    else Free(name);
   }
   if(!nextSectionLine(f, line)) {
+    if(Name) {
+      Free(*Name);
+      *Name = nullptr;
+    }
     Msg_Error("Prematured end of file");
     return -1;
   }

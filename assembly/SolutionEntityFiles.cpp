@@ -9,6 +9,7 @@
 #include "assembly/PreProcessingFile.h"
 #include "common/Message.h"
 #include "common/OsServices.h"
+#include "common/SafeWrite.h"
 
 #include <map>
 #include <string>
@@ -79,9 +80,8 @@ void Dof_SaveSolutionWithEntityNum(const char *Name, DofData *D, const char *Gro
                           std::string(Name) + "_Im.txt"};
   FILE *f[3] = {nullptr, nullptr, nullptr};
   for(int k = 0; k < 3; k++)
-    if(!(f[k] = fopen(names[k].c_str(), "w"))) {
-      Msg_Error("Unable to open file '%s'", names[k].c_str());
-      for(int j = 0; j < k; j++) fclose(f[j]);
+    if(!(f[k] = Os_OpenForReplace(names[k].c_str(), "w"))) {
+      for(int j = 0; j < k; j++) Os_AbandonFile(f[j]);
       return;
     }
   fprintf(f[1], "%d\n", (int)lines.size());
@@ -100,5 +100,5 @@ void Dof_SaveSolutionWithEntityNum(const char *Name, DofData *D, const char *Gro
       fprintf(f[2], "%d 0\n", e);
     }
   }
-  for(int k = 0; k < 3; k++) Os_CloseWrittenFile(f[k], names[k].c_str());
+  for(int k = 0; k < 3; k++) Os_CommitFile(f[k]);
 }

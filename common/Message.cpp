@@ -4,6 +4,7 @@
 //          (error, fatal), flushed after every write; or a monitor frame; or a OneLab report.
 // Errors:  Msg_Fatal always ends the process with 1; Msg_Error does so once exitOnError is set.
 #include "Message.h"
+#include "SafeWrite.h"
 #include "MessagePassing.h"
 #include "OnelabExchange.h"
 #include "OsServices.h"
@@ -30,19 +31,60 @@ MsgState Msg = {
 };
 
 enum { FRAME_INFO = 10, FRAME_WARNING = 11, FRAME_ERROR = 12, FRAME_PROGRESS = 13 };
-enum { MSG_TEXT_SIZE = 1024, MSG_RAW_SIZE = 5000 };
+enum { MSG_TEXT_SIZE = 1024 };
 
-// Formats the caller's variable arguments into a local character array (cut at its size).
-#define MSG_FORMAT(buffer, format)                      \
-  do {                                                  \
-    va_list args;                                       \
-    va_start(args, format);                             \
-    vsnprintf(buffer, sizeof(buffer), format, args);    \
-    va_end(args);                                       \
+// The text of one message: formatted in a local array, or on the heap when longer, so that
+// names and printed texts of any length go out whole while a short text (a progress line in
+// an element loop) allocates nothing. Without memory, the text cut to the array.
+struct MsgText {
+  char local[MSG_TEXT_SIZE];
+  char *heap = nullptr;
+  const char *text = local;
+  MsgText() = default;
+  MsgText(const MsgText &) = delete;
+  MsgText &operator=(const MsgText &) = delete;
+  ~MsgText() { free(heap); }
+};
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"  // the callers' own printf formats
+static void formatText(MsgText &m, const char *format, va_list args)
+{
+  va_list again;
+  va_copy(again, args);
+  int n = vsnprintf(m.local, sizeof(m.local), format, args);
+  if(n >= (int)sizeof(m.local)) {
+    m.heap = (char *)malloc((size_t)n + 1);
+    if(m.heap) {
+      vsnprintf(m.heap, (size_t)n + 1, format, again);
+      m.text = m.heap;
+    }
+  }
+  va_end(again);
+}
+#pragma GCC diagnostic pop
+
+static void formatText(MsgText &m, const char *format, ...) __attribute__((format(printf, 2, 3)));
+static void formatText(MsgText &m, const char *format, ...)
+{
+  va_list args;
+  va_start(args, format);
+  formatText(m, format, args);
+  va_end(args);
+}
+
+// Formats the caller's variable arguments into the MsgText m.
+#define MSG_FORMAT(m, format)      \
+  do {                             \
+    va_list args;                  \
+    va_start(args, format);        \
+    formatText(m, format, args);   \
+    va_end(args);                  \
   } while(0)
 
 static Msg_ExitHookFunction exitHook = nullptr;
-static char lastErrorText[MSG_TEXT_SIZE] = "";
+static char noErrorText[] = "";
+static char *lastErrorText = noErrorText;  // the last error's text: a heap copy once set
 static int shutdownDone = 0;
 
 const char *const Kw_ColourTerminals[] = {
@@ -105,7 +147,13 @@ static int sendToFrontEnd(int frameType, const char *text)
 static void reportError(const char *level, const char *text)
 {
   Msg.errorCount++;
-  snprintf(lastErrorText, sizeof(lastErrorText), "%s", text);
+  size_t n = strlen(text) + 1;
+  char *copy = (char *)malloc(n);
+  if(copy) {
+    memcpy(copy, text, n);
+    if(lastErrorText != noErrorText) free(lastErrorText);
+    lastErrorText = copy;
+  }
   if(sendToFrontEnd(FRAME_ERROR, text)) return;
   const char *colour = colourOf(stderr, COLOUR_ERROR);
   const char *reset = colour[0] ? COLOUR_RESET : "";
@@ -118,32 +166,32 @@ static void reportError(const char *level, const char *text)
 
 void Msg_Fatal(const char *format, ...)
 {
-  char text[MSG_TEXT_SIZE];
+  MsgText text;
   MSG_FORMAT(text, format);
-  reportError("Fatal  ", text);
+  reportError("Fatal  ", text.text);
   Msg_Exit(1);
 }
 
 void Msg_Error(const char *format, ...)
 {
-  char text[MSG_TEXT_SIZE];
+  MsgText text;
   MSG_FORMAT(text, format);
-  reportError("Error  ", text);
+  reportError("Error  ", text.text);
   if(Msg.exitOnError) Msg_Exit(1);
 }
 
 void Msg_Warning(const char *format, ...)
 {
   if(Msg.verbosity < 1 || droppedByProcessGate()) return;
-  char text[MSG_TEXT_SIZE];
+  MsgText text;
   MSG_FORMAT(text, format);
-  if(sendToFrontEnd(FRAME_WARNING, text)) return;
+  if(sendToFrontEnd(FRAME_WARNING, text.text)) return;
   const char *colour = colourOf(stdout, COLOUR_WARNING);
   const char *reset = colour[0] ? COLOUR_RESET : "";
   if(!Msg.worldCommunicator)
-    fprintf(stdout, "%sWarning : %s%s (on CPU %d)\n", colour, text, reset, Msg.rank);
+    fprintf(stdout, "%sWarning : %s%s (on CPU %d)\n", colour, text.text, reset, Msg.rank);
   else
-    fprintf(stdout, "%sWarning : %s%s\n", colour, text, reset);
+    fprintf(stdout, "%sWarning : %s%s\n", colour, text.text, reset);
   fflush(stdout);
 }
 
@@ -161,17 +209,17 @@ static void infoText(int level, const char *text)
 void Msg_InfoLevel(int level, const char *format, ...)
 {
   if(Msg.verbosity < level || droppedByProcessGate()) return;
-  char text[MSG_TEXT_SIZE];
+  MsgText text;
   MSG_FORMAT(text, format);
-  infoText(level, text);
+  infoText(level, text.text);
 }
 
 void Msg_Info(const char *format, ...)
 {
   if(Msg.verbosity < 2 || droppedByProcessGate()) return;
-  char text[MSG_TEXT_SIZE];
+  MsgText text;
   MSG_FORMAT(text, format);
-  infoText(2, text);
+  infoText(2, text.text);
 }
 
 static void plainText(int level, const char *text)
@@ -190,58 +238,57 @@ static void plainText(int level, const char *text)
 void Msg_PlainLevel(int level, const char *format, ...)
 {
   if(Msg.verbosity < level || droppedByProcessGate()) return;
-  char text[MSG_TEXT_SIZE];
+  MsgText text;
   MSG_FORMAT(text, format);
-  plainText(level, text);
+  plainText(level, text.text);
 }
 
 void Msg_Plain(const char *format, ...)
 {
   if(Msg.verbosity < 1 || droppedByProcessGate()) return;
-  char text[MSG_TEXT_SIZE];
+  MsgText text;
   MSG_FORMAT(text, format);
-  plainText(1, text);
+  plainText(1, text.text);
 }
 
 void Msg_Raw(const char *format, ...)
 {
   if(droppedByProcessGate()) return;
-  char text[MSG_RAW_SIZE];
+  MsgText text;
   MSG_FORMAT(text, format);
-  if(sendToFrontEnd(FRAME_INFO, text)) return;
-  fputs(text, stdout);
+  if(sendToFrontEnd(FRAME_INFO, text.text)) return;
+  fputs(text.text, stdout);
   fflush(stdout);
 }
 
 void Msg_Debug(const char *format, ...)
 {
   if(Msg.verbosity < 99) return;
-  char text[MSG_TEXT_SIZE];
+  MsgText text;
   MSG_FORMAT(text, format);
-  if(sendToFrontEnd(FRAME_INFO, text)) return;
+  if(sendToFrontEnd(FRAME_INFO, text.text)) return;
   if(Msg.processCount > 1)
-    fprintf(stdout, "Debug   : [On processor %d] %s\n", Msg.rank, text);
+    fprintf(stdout, "Debug   : [On processor %d] %s\n", Msg.rank, text.text);
   else
-    fprintf(stdout, "Debug   : %s\n", text);
+    fprintf(stdout, "Debug   : %s\n", text.text);
   fflush(stdout);
 }
 
 void Msg_Cpu(const char *format, ...)
 {
   if(Msg.verbosity < 2 || droppedByProcessGate()) return;
-  char text[MSG_TEXT_SIZE];
+  MsgText text;
   MSG_FORMAT(text, format);
   double cpu = 0.;
   long memory = 0;
   Os_CpuAndMemory(&cpu, &memory);
-  // The figures are appended within the buffer: a text that fills it loses its tail.
-  size_t used = strlen(text);
-  if(used && used < sizeof(text) - 1) text[used++] = ' ', text[used] = '\0';
+  MsgText line;
+  const char *space = text.text[0] ? " " : "";
   if(memory)
-    snprintf(text + used, sizeof(text) - used, "(CPU = %gs, Mem = %ldMb)", cpu, memory / 1048576L);
+    formatText(line, "%s%s(CPU = %gs, Mem = %ldMb)", text.text, space, cpu, memory / 1048576L);
   else
-    snprintf(text + used, sizeof(text) - used, "(CPU = %gs)", cpu);
-  infoText(2, text);
+    formatText(line, "%s%s(CPU = %gs)", text.text, space, cpu);
+  infoText(2, line.text);
 }
 
 void Msg_ResetProgressMeter() { Msg.progressThreshold = 0; }
@@ -249,24 +296,24 @@ void Msg_ResetProgressMeter() { Msg.progressThreshold = 0; }
 void Msg_Progress(int current, int total, const char *format, ...)
 {
   if(Msg.verbosity < 2 || droppedByProcessGate()) return;
-  char text[MSG_TEXT_SIZE];
+  MsgText text;
   if(total <= 0) {
     MSG_FORMAT(text, format);
     if(!Msg.socketClient && Msg.onelabClient && Msg_OnelabIsRemote())
-      Msg_OnelabProgress(current, total, text);
+      Msg_OnelabProgress(current, total, text.text);
     return;
   }
   double percent = current * 100. / total;
   if(!(percent >= Msg.progressThreshold || current >= total)) return;
   MSG_FORMAT(text, format);
-  char line[MSG_TEXT_SIZE + 16];
-  snprintf(line, sizeof(line), "%3d%%    : %s", Msg.progressThreshold, text);
+  MsgText line;
+  formatText(line, "%3d%%    : %s", Msg.progressThreshold, text.text);
   if(Msg.socketClient)
-    Msg.socketClient->sendFrame(FRAME_PROGRESS, line, (int)strlen(line));
+    Msg.socketClient->sendFrame(FRAME_PROGRESS, line.text, (int)strlen(line.text));
   else if(Msg.onelabClient && Msg_OnelabIsRemote())
-    Msg_OnelabProgress(current >= total ? 0 : current, total, text);
+    Msg_OnelabProgress(current >= total ? 0 : current, total, text.text);
   else if(!Msg_StreamIsFile(fileno(stdout))) {
-    fprintf(stdout, "%s                                          \r", current < total ? line : "");
+    fprintf(stdout, "%s                                          \r", current < total ? line.text : "");
     fflush(stdout);
   }
   int step = Msg.progressStep < 1 ? 1 : Msg.progressStep;
@@ -305,6 +352,9 @@ void Msg_Shutdown()
 
 void Msg_Exit(int status)
 {
+  // No half-written file survives the exit: temporaries go, a failed run's side files too.
+  Os_RemoveTemporaries();
+  if(status) Os_DiscardSideFiles();
   if(exitHook) exitHook(status, lastErrorText);
   Msg_Shutdown();
   fflush(stdout);

@@ -1,14 +1,17 @@
-// common/OsServices.cpp: process times, the resource hook (the BLAS thread cap) and running
-// outside commands.
+// common/OsServices.cpp: process times, the resource hook (the BLAS thread cap), running
+// outside commands, and opening the files the solver reads (regular files only).
 // Errors: Os_RunCommand reports a command that cannot start, exits non-zero or is killed by a
 //         signal as a warning; the run goes on.
 #include "OsServices.h"
 #include "Message.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -45,6 +48,33 @@ int Os_CapBlasThreads()
 }
 
 void Os_CheckLimits() { Os_CapBlasThreads(); }
+
+FILE *Os_OpenForReading(const char *name, const char *mode, int *notRegular)
+{
+  *notRegular = 0;
+  // Non-blocking, so that opening a fifo with no writer returns at once; fstat then judges
+  // the file opened, not a name that may have changed since.
+  int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if(fd < 0) return nullptr;
+  struct stat st;
+  if(fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    *notRegular = 1;
+    close(fd);
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE *f = fdopen(fd, mode);
+  if(!f) close(fd);
+  return f;
+}
+
+int Os_CheckRegularFile(const char *name)
+{
+  struct stat st;
+  if(stat(name, &st) != 0 || S_ISREG(st.st_mode)) return 0;
+  Msg_Error(OS_NOT_REGULAR_FILE, name);
+  return -1;
+}
 
 int Os_CloseWrittenFile(FILE *file, const char *name)
 {

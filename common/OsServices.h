@@ -21,4 +21,17 @@ int Os_RunCommand(const char *command);
 // On failure: Msg_Error "Unable to write file '%s'"; returns -1, else 0.
 int Os_CloseWrittenFile(FILE *file, const char *name);
 
+// Every file the solver reads must be a regular file: a device never ends, a fifo blocks, a
+// directory reads as nothing. OS_NOT_REGULAR_FILE is that error's text, for callers that
+// report with their own prefix (the problem reader names the file and line).
+#define OS_NOT_REGULAR_FILE "'%s' is not a regular file"
+// Os_OpenForReading: fopen(name, mode) for reading, only when name is a regular file; never
+// blocks on a fifo. Null when it cannot be opened (*notRegular = 0, errno set) or when it is no
+// regular file (*notRegular = 1). No message: the caller reports.
+FILE *Os_OpenForReading(const char *name, const char *mode, int *notRegular);
+// Os_CheckRegularFile: for a file another library opens by name. 0 when name is a regular
+// file or does not exist (the library says what it does then);
+// else Msg_Error OS_NOT_REGULAR_FILE and -1.
+int Os_CheckRegularFile(const char *name);
+
 #endif

@@ -25,9 +25,11 @@ int Geo_ReserveBound();
 // Geo_ReadFile: reads the open mesh file into GeoData (nodes and elements are appended;
 // elements end sorted by number; box, Dimension and CharacteristicLength follow the nodes).
 // State: the mesh file handle.  On failure: one Msg_Error ("Prematured end of file" for a
-//        truncated file, "Unknown mesh file version (%g)", a bad count, tag count, node count
-//        or element number naming the file), returns -1; reading stops there and what was read
-//        stays in GeoData, which Geo_FreeGeoData releases.
+//        truncated file, "Unknown mesh file version (%g) in mesh file '%s' ...", a bad count,
+//        tag count, node count or element number, a repeated node number or a node that no
+//        section holds, naming the file), returns -1; reading stops there and what was read
+//        stays in GeoData, which Geo_FreeGeoData releases. A file without elements is read
+//        (the run refuses it where it needs elements).
 int Geo_ReadFile(GeoData *GeoData);
 
 // Geo_SwapBytes: reverses the bytes of each of Count items of Size bytes, in place.

@@ -1,17 +1,21 @@
 // geometry/MshRead.cpp: reading MSH version 1 and 2 mesh files into a GeoData.
 // State:   the mesh file handle and its name (open only while one file is read).
 // Reads:   the open mesh file.  Writes: the GeoData passed to Geo_ReadFile.
-// Errors:  "Unable to open file '%s'", "Unknown mesh file version (%g) (write MSH 2.2: ...)",
+// Errors:  "Unable to open file '%s'", "Unknown mesh file version (%g) in mesh file '%s' ...",
 //          "Prematured end of file" for any missing line or record, "Cannot read parametric nodes: ...", the
-//          type-code error, and the checks of counts, tags, node counts and element numbers
-//          (which name the file). Every error stops the reading at once.
+//          type-code error, and the checks of counts, tags, node counts, element numbers,
+//          repeated node numbers and nodes that no section holds (which name the file). Every
+//          error stops the reading at once.
 #include "MeshFiles.h"
 #include "MshText.h"
 #include "common/Malloc.h"
 #include "common/Message.h"
+#include "common/OsServices.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 static FILE *MeshFile = nullptr;      // the one mesh file handle
 static char *MeshFileName = nullptr;  // its name, for messages
@@ -27,9 +31,10 @@ enum { BINARY_NODE_SIZE = 4 + 3 * 8 };
 int Geo_OpenFile(const char *Name, const char *Mode)
 {
   Geo_CloseFile();
-  MeshFile = fopen(Name, Mode);
+  int notRegular;
+  MeshFile = Os_OpenForReading(Name, Mode, &notRegular);
   if(!MeshFile) {
-    Msg_Error("Unable to open file '%s'", Name);
+    Msg_Error(notRegular ? OS_NOT_REGULAR_FILE : "Unable to open file '%s'", Name);
     return -1;
   }
   MeshFileName = (char *)Malloc(strlen(Name) + 1);
@@ -83,8 +88,9 @@ static int readFormat(MshReader *r)
   int fileType, dataSize;
   if(!Geo_ReadLine(r->File, line) || sscanf(line, "%lf %d %d", &version, &fileType, &dataSize) != 3)
     return prematureEnd();
-  if(version < 2. || version >= 3.) {
-    Msg_Error("Unknown mesh file version (%g) (write MSH 2.2: gmsh -format msh22)", version);
+  if(!(version >= 2. && version < 3.)) {  // written so that a version "nan" is refused too
+    Msg_Error("Unknown mesh file version (%g) in mesh file '%s' (write MSH 2.2: gmsh -format "
+              "msh22)", version, Geo_MeshFileName());
     return -1;
   }
   r->Version = version;
@@ -394,6 +400,49 @@ static int readSection(MshReader *r, const char *Name)
   return 0;
 }
 
+static int compareInts(const void *a, const void *b)
+{
+  int x = *(const int *)a, y = *(const int *)b;
+  return x < y ? -1 : x > y;
+}
+
+// Once every section is in (the elements may come before the nodes): no two nodes share a
+// number, and every node an element names exists. A lookup would otherwise find either of
+// two nodes, or fail only later, far from the file.
+static int checkNodeNumbers(GeoData *geo)
+{
+  int nbrNodes = List_Count(geo->Nodes), nbrElements = List_Count(geo->Elements);
+  if(!nbrElements && nbrNodes < 2) return 0;
+  std::vector<int> store((size_t)(nbrNodes ? nbrNodes : 1));  // freed on an error's exit too
+  int *numbers = store.data();
+  const MeshNode *nodes = nbrNodes ? (const MeshNode *)geo->Nodes->storage : nullptr;
+  int sorted = 1;
+  for(int i = 0; i < nbrNodes; i++) {
+    numbers[i] = nodes[i].Num;
+    if(i && numbers[i] < numbers[i - 1]) sorted = 0;
+  }
+  if(!sorted) qsort(numbers, (size_t)nbrNodes, sizeof(int), compareInts);
+  int rc = 0;
+  for(int i = 1; i < nbrNodes && !rc; i++)
+    if(numbers[i] == numbers[i - 1]) {
+      Msg_Error("Duplicate node number %d in mesh file '%s'", numbers[i], Geo_MeshFileName());
+      rc = -1;
+    }
+  const GeoElement *elements = nbrElements ? (const GeoElement *)geo->Elements->storage : nullptr;
+  for(int i = 0; i < nbrElements && !rc; i++)
+    for(int j = 0; j < elements[i].NbrNodes && !rc; j++) {
+      int num = elements[i].NumNodes[j];
+      // Dense numbering from 1 (the usual mesh) finds the node without a search.
+      if(num >= 1 && num <= nbrNodes && numbers[num - 1] == num) continue;
+      if(!nbrNodes || !bsearch(&num, numbers, (size_t)nbrNodes, sizeof(int), compareInts)) {
+        Msg_Error("Node %d of element %d does not exist in mesh file '%s'", num,
+                  elements[i].Num, Geo_MeshFileName());
+        rc = -1;
+      }
+    }
+  return rc;
+}
+
 int Geo_ReadFile(GeoData *GeoData)
 {
   MshReader r = { MeshFile, GeoData, 1.0, 0, 0 };
@@ -407,5 +456,5 @@ int Geo_ReadFile(GeoData *GeoData)
     if(readSection(&r, line + 1)) return -1;
     if(Geo_SkipToNextSection(r.File)) return -1;
   }
-  return 0;
+  return checkNodeNumbers(GeoData);
 }

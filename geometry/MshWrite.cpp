@@ -9,6 +9,7 @@
 #include "common/Malloc.h"
 #include "common/Message.h"
 #include "common/OsServices.h"
+#include "common/SafeWrite.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -128,17 +129,16 @@ int Geo_SaveMesh(GeoData *GeoData, GrowList *Regions, const char *FileName)
     }
     codes[i] = Geo_ElementTypeToGmsh(FORMAT_GMSH, type);
   }
-  FILE *file = fopen(FileName, "w");
+  FILE *file = Os_OpenForReplace(FileName, "w");  // renamed over FileName once complete
   if(!file) {
     Free(codes);
     freePart(&part);
-    Msg_Error("Unable to open file '%s'", FileName);
     return -1;
   }
   Msg_Info("Saving mesh in file \"%s\" (%d nodes, %d elements)", FileName, part.NbrNodes,
            part.NbrElements);
   writePart(file, GeoData, &part, codes);
-  int rc = Os_CloseWrittenFile(file, FileName);
+  int rc = Os_CommitFile(file);
   Free(codes);
   freePart(&part);
   return rc;

@@ -8,6 +8,7 @@
 #include "ProblemStructure.h"
 #include "common/Malloc.h"
 #include "common/Message.h"
+#include "common/OsServices.h"
 
 #include <climits>
 #include <cmath>
@@ -438,8 +439,11 @@ void Stmt_AssignString(char *name, char *text)
 void Stmt_ListFromFile(char *name, char *file)
 {
   GrowList *l = nullptr;
-  FILE *f = file ? fopen(file, "r") : nullptr;
-  if(!f)
+  int notRegular = 0;
+  FILE *f = file ? Os_OpenForReading(file, "r", &notRegular) : nullptr;
+  if(notRegular)
+    Parser_ErrorFormat(OS_NOT_REGULAR_FILE, file);
+  else if(!f)
     Msg_Warning("Could not open file '%s'", file ? file : "");
   else {
     l = List_Create(100, 100, sizeof(double));

@@ -3,12 +3,14 @@
 // State:  the source stack (path, text, cursor, serial); the current line; the ends of the
 //         last two tokens handed to the parser; the loop stack; the error flag of the read.
 // Errors: "'%s', line %ld : %s" for every problem-file error (Msg_Error), syntax errors with
-//         " (%s)" and the token; "Unable to open file '%s'" bare for the main file.
+//         " (%s)" and the token; "Unable to open file '%s'" and "'%s' is not a regular file"
+//         bare for the main file.
 #include "Constants.h"
 #include "ParserActions.h"
 #include "ProblemReader.h"
 #include "ProblemStructure.h"
 #include "common/Message.h"
+#include "common/OsServices.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -52,14 +54,18 @@ int Parser_HasError() { return errorFlag; }
 
 void Parser_ErrorFormat(const char *format, ...)
 {
-  char text[1024];
-  va_list args;
+  // Sized to the text: a message naming a long string or file name is reported whole.
+  va_list args, again;
   va_start(args, format);
-  vsnprintf(text, sizeof(text), format, args);
+  va_copy(again, args);
+  int n = vsnprintf(nullptr, 0, format, args);
   va_end(args);
+  std::string text(n > 0 ? (size_t)n : 0, '\0');
+  if(n > 0) vsnprintf(&text[0], (size_t)n + 1, format, again);
+  va_end(again);
   // Set first: with exit-on-error Msg_Error does not return.
   errorFlag = 1;
-  Msg_Error("'%s', line %ld : %s", Parser_FileName(), line, text);
+  Msg_Error("'%s', line %ld : %s", Parser_FileName(), line, text.c_str());
 }
 
 void Parser_Error(const char *message)
@@ -127,11 +133,12 @@ Parser_Position Parser_ResumePoint(int lookaheadRead)
 
 void Parser_JumpTo(Parser_Position position) { jump(position); }
 
-// Reads a whole file; 0 when it does not open.
+// Reads a whole file; 0 when it does not open, -1 when it is no regular file.
 static int readFile(const std::string &path, std::string &text)
 {
-  FILE *f = fopen(path.c_str(), "rb");
-  if(!f) return 0;
+  int notRegular;
+  FILE *f = Os_OpenForReading(path.c_str(), "rb", &notRegular);
+  if(!f) return notRegular ? -1 : 0;
   char buffer[65536];
   size_t n;
   text.clear();
@@ -157,8 +164,9 @@ void Parser_Include(const char *name, Parser_Position after)
   std::string path = relativePath(name);
   Msg_Info("Loading problem definition '%s'", path.c_str());
   std::string text;
-  if(!readFile(path, text)) {
-    Parser_ErrorFormat("Unable to open file '%s'", path.c_str());
+  int read = readFile(path, text);
+  if(read <= 0) {
+    Parser_ErrorFormat(read ? OS_NOT_REGULAR_FILE : "Unable to open file '%s'", path.c_str());
     return;
   }
   // The rest of the Include's line is not read: the includer resumes at the next line.
@@ -308,8 +316,9 @@ void Problem_Read(const char *fileName)
 {
   std::string text;
   Msg_Info("Loading problem definition '%s'", fileName);
-  if(!readFile(fileName, text)) {
-    Msg_Error("Unable to open file '%s'", fileName);
+  int read = readFile(fileName, text);
+  if(read <= 0) {
+    Msg_Error(read ? OS_NOT_REGULAR_FILE : "Unable to open file '%s'", fileName);
     return;
   }
   errorFlag = 0;

@@ -9,6 +9,7 @@
 #include "common/GrowList.h"
 
 #include <cstdio>
+#include <string>
 
 struct PostSubOperation;
 struct PostElement;
@@ -27,7 +28,7 @@ enum { POST_VIEW_NAME_SIZE = 256 };
 // The state of the output in progress.
 struct PostOutputState {
   FILE *File;                   // null means standard output
-  char FileName[1024];          // empty when writing to standard output
+  std::string FileName;         // empty when writing to standard output
   int NewFile;                  // the file was opened "w"
   char ViewName[POST_VIEW_NAME_SIZE];
   GrowList *Times;              // double, the list of times of the parsed view

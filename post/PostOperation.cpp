@@ -13,6 +13,7 @@
 #include "assembly/QuantityOnElement.h"
 #include "common/Malloc.h"
 #include "common/Message.h"
+#include "common/Signals.h"
 #include "common/SocketLink.h"
 #include "language/ProblemStructure.h"
 
@@ -190,7 +191,7 @@ void Pos_PostOperation(Formulation *F, PostProcessing *PP, PostSubOperation *PSO
     const char *send = PSO->SendToServer;
     if(!(send && !strcmp(send, "No")) && PostOutput.NewFile &&
        (PSO->Format == FORMAT_GMSHVIEW || PSO->Format == FORMAT_GMSHPARSED))
-      Msg_AskClientToLoadFile(PostOutput.FileName);
+      Msg_AskClientToLoadFile(PostOutput.FileName.c_str());
   }
 }
 
@@ -209,7 +210,8 @@ void Pos_RunPostOperation(int PostOperationIndex)
   Formulation *F = (Formulation *)List_ElementPtr(Problem_S.Formulation, PP->FormulationIndex);
   int savedStatus = TreatmentStatus;
   TreatmentStatus = STATUS_POS;
-  for(int i = 0; i < List_Count(PO->Items) && !Msg.errorCount; i++)
+  // Between two prints no output is open: a stop signal ends the run there.
+  for(int i = 0; i < List_Count(PO->Items) && !Msg.errorCount && !Sig_StopAtSafePoint(); i++)
     Pos_PostOperation(F, PP, (PostSubOperation *)List_ElementPtr(PO->Items, i));
   TreatmentStatus = savedStatus;
 }

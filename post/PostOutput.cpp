@@ -1,42 +1,54 @@
 // post/PostOutput.cpp: the output file of one print: its name (problem directory, time-step
 // suffix), the open modes of File, File > and File >>, and the closing.
-// State:  PostOutput.File, FileName, NewFile; reads RunOpt (problem directory, -bin).
+// State:  PostOutput.File, FileName, NewFile; reads RunOpt (problem directory, -bin). A new
+//         file (File) is written through its temporary and put in place at the close, unless
+//         an error came meanwhile; File >> appends in place, one whole print per open.
 // Errors: "Unable to open file '%s'" (printing then goes to standard output).
 #include "PostOutput.h"
 #include "PostFormat.h"
 #include "common/Message.h"
 #include "common/OsServices.h"
 #include "common/RunOptions.h"
+#include "common/SafeWrite.h"
 
 #include <cstring>
 
+static int errorsAtOpen = 0;  // Msg.errorCount when the output was opened
+
 static bool isAbsolute(const char *Name) { return Name[0] == '/' || Name[0] == '\\'; }
 
-void Pos_OutputFileName(const char *FileOut, int AppendTimeStep, int TimeStep, char *Name, int Size)
+std::string Pos_OutputFileName(const char *FileOut, int AppendTimeStep, int TimeStep)
 {
   const char *dir = isAbsolute(FileOut) || !RunOpt.problemDirectory ? "" : RunOpt.problemDirectory;
-  if(AppendTimeStep)
-    snprintf(Name, Size, "%s%s_%03d", dir, FileOut, TimeStep);
-  else
-    snprintf(Name, Size, "%s%s", dir, FileOut);
+  std::string name = std::string(dir) + FileOut;
+  if(AppendTimeStep) {
+    char step[16];
+    snprintf(step, sizeof(step), "_%03d", TimeStep);
+    name += step;
+  }
+  return name;
 }
 
 int Pos_OpenOutput(const char *FileOut, int FileMode, int AppendTimeStep, int TimeStep)
 {
   PostOutput.File = nullptr;
-  PostOutput.FileName[0] = 0;
+  PostOutput.FileName.clear();
   PostOutput.NewFile = 0;
   if(!FileOut) return 0;
-  char name[sizeof(PostOutput.FileName)];
-  Pos_OutputFileName(FileOut, AppendTimeStep, TimeStep, name, sizeof(name));
+  // The name whole, however long: the system refuses what it cannot take, and says so.
+  std::string path = Pos_OutputFileName(FileOut, AppendTimeStep, TimeStep);
+  const char *name = path.c_str();
   const char *mode = FileMode ? (RunOpt.binaryOutput ? "ab" : "a") : (RunOpt.binaryOutput ? "wb" : "w");
-  FILE *f = fopen(name, mode);
+  // A new file is written whole beside its name and renamed at the close: an error in the
+  // print leaves the earlier file as it was.
+  FILE *f = FileMode ? fopen(name, mode) : Os_OpenForReplace(name, mode);
   if(!f) {
-    Msg_Error("Unable to open file '%s'", name);
+    if(FileMode) Msg_Error("Unable to open file '%s'", name);
     return -1;
   }
+  errorsAtOpen = Msg.errorCount;
   PostOutput.File = f;
-  strcpy(PostOutput.FileName, name);
+  PostOutput.FileName = path;
   PostOutput.NewFile = FileMode == 0;
   if(FileMode == 0) Msg_Info("          > '%s'", name);
   else Msg_Info("         >> '%s'", name);
@@ -47,8 +59,12 @@ int Pos_OpenOutput(const char *FileOut, int FileMode, int AppendTimeStep, int Ti
 int Pos_CloseOutput()
 {
   int rc = 0;
-  if(PostOutput.File) {
-    rc = Os_CloseWrittenFile(PostOutput.File, PostOutput.FileName);
+  if(PostOutput.File && Os_IsReplacing(PostOutput.File)) {
+    if(Msg.errorCount != errorsAtOpen) Os_AbandonFile(PostOutput.File);
+    else rc = Os_CommitFile(PostOutput.File);
+  }
+  else if(PostOutput.File) {
+    rc = Os_CloseWrittenFile(PostOutput.File, PostOutput.FileName.c_str());
   }
   else
     fflush(stdout);

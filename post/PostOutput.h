@@ -2,9 +2,11 @@
 #ifndef KESTRUM_POSTOUTPUT_H
 #define KESTRUM_POSTOUTPUT_H
 
+#include <string>
+
 // Pos_OutputFileName: FileOut after the problem directory unless it starts with '/' or '\';
-// with AppendTimeStep, "_%03d" of TimeStep at the very end.  Out: Name (Size bytes).
-void Pos_OutputFileName(const char *FileOut, int AppendTimeStep, int TimeStep, char *Name, int Size);
+// with AppendTimeStep, "_%03d" of TimeStep at the very end; whole, of any length.
+std::string Pos_OutputFileName(const char *FileOut, int AppendTimeStep, int TimeStep);
 
 // Pos_OpenOutput: opens the output of a print; FileMode 0 truncates ("          > '%s'"),
 // 1 appends, 2 appends after two empty lines ("         >> '%s'"); no FileOut: standard output.

@@ -4,8 +4,10 @@
 // keeps them all, removes inner facets, sorts, then writes.
 // Reads:  the current mesh, Problem_S.Group.  Writes: Current (point, element, region).
 // Errors: the quantity's; "<feature> is not yet available" for smoothing, adaptation and grid
-//         prints on a group.
+//         prints on a group; the warning "Non-finite value of '%s' on element %d (...)" once
+//         per print (post/PostFinite.h).
 #include "PostElement.h"
+#include "PostFinite.h"
 #include "PostFormat.h"
 #include "PostOperation.h"
 #include "PostQuantity.h"
@@ -29,6 +31,7 @@ struct ElementPrint {
   GrowList *TimeSteps;
   Value *Cumulative;       // one per time step, or null
   Element E;               // the mesh element of the piece in hand
+  Pos_FiniteWatch Watch;   // values written that are not finite
 };
 
 static void loadElement(ElementPrint &P, int Index)
@@ -59,6 +62,7 @@ static void computeAndWrite(ElementPrint &P, PostElement *PE, int Store)
         PE->Value[i] = P.Cumulative[t];
       else
         Cal_ZeroScalar(&PE->Value[i]);
+      Pos_WatchValue(&P.Watch, &PE->Value[i], P.E.Num);
     }
     if(!Msg.errorCount)
       Format_PostElement(P.PSO, 0, Store, Current.Time, t, n, Current.NbrHar, P.PSO->HarmonicToTime,
@@ -204,6 +208,7 @@ void Pos_PrintOnElementsOf(PostQuantity *L, PostQuantity *C, int Order, DefineQu
   P.L = L, P.C = C, P.Order = Order, P.DQ0 = DQ0, P.QS0 = QS0, P.PSO = PSO;
   P.TimeSteps = Pos_InitTimeSteps(PSO);
   P.Cumulative = nullptr;
+  Pos_WatchStart(&P.Watch);
   Init_Element(&P.E);
   P.E.GeoElement = nullptr;
   const char *A, *B;
@@ -218,6 +223,7 @@ void Pos_PrintOnElementsOf(PostQuantity *L, PostQuantity *C, int Order, DefineQu
     if(PSO->Skin || PSO->Sort) storedPrint(P, Regions, Step);
     else streamedPrint(P, Regions, Step);
   }
+  Pos_WatchReport(&P.Watch, A, B, "element");
   Current.Element = savedElement;
   Free(P.Cumulative);
   List_Delete(P.TimeSteps);

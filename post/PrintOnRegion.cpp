@@ -8,8 +8,10 @@
 // Writes: Current (region, point).
 // Errors: "Only one PostProcessing Quantity allowed in PostOperation", "Print OnRegion not
 //         valid for PostProcessing Quantity '%s'", "Function type (%d) not allowed for
-//         PrintOnRegion".
+//         PrintOnRegion"; the warning "Non-finite value of '%s' on region %d (...)" once per
+//         print (post/PostFinite.h).
 #include "PostElement.h"
+#include "PostFinite.h"
 #include "PostFormat.h"
 #include "PostOperation.h"
 #include "PostQuantity.h"
@@ -143,6 +145,8 @@ void Pos_PrintOnRegion(PostQuantity *L, PostQuantity *C, int Order, DefineQuanti
   int savedRegion = Current.Region;
   int nt = List_Count(TimeSteps), ne = List_Count(Entries);
   Value V;
+  Pos_FiniteWatch watch;
+  Pos_WatchStart(&watch);
   if(PSO->Format == FORMAT_REGIONVALUE) {
     // One sum over the regions per time step.
     for(int t = 0; t < nt && !Msg.errorCount; t++) {
@@ -153,6 +157,7 @@ void Pos_PrintOnRegion(PostQuantity *L, PostQuantity *C, int Order, DefineQuanti
         int entry;
         List_Read(Entries, e, &entry);
         evaluateRow(PQ, DQ0, QS0, Support, RowSupport, entry, &none, &V);
+        if(!Msg.errorCount) Pos_WatchValue(&watch, &V, entry);
         if(e == 0) Sum = V;
         else Cal_AddValue(&Sum, &V, &Sum);
       }
@@ -173,11 +178,13 @@ void Pos_PrintOnRegion(PostQuantity *L, PostQuantity *C, int Order, DefineQuanti
         List_Read(Entries, e, &entry);
         evaluateRow(PQ, DQ0, QS0, Support, RowSupport, entry, &none, &V);
         if(Msg.errorCount) break;
+        Pos_WatchValue(&watch, &V, entry);
         store(PSO, &V);
         Format_PostValue(PSO, PSO->Comma, POST_VALUE_REGION, Current.Time, t, entry, nt, Current.NbrHar,
                          PSO->HarmonicToTime, PSO->NoNewLine, &V);
       }
   Current.Region = savedRegion;
+  Pos_WatchReport(&watch, A, B, "region");
   if(!Msg.errorCount) Pos_WriteFooter(PSO, TimeSteps, 0);
   List_Delete(TimeSteps);
   List_Delete(Entries);

@@ -1,7 +1,10 @@
 // post/PrintOther.cpp: the expression and text print (Echo, Print of an expression), and the
 // print kinds that need point location, which is built later (sections, grids, points, lines,
 // swept arguments, groups of edges or facets).
-// Writes: the output stream.  Errors: "<print kind> is not yet available".
+// Writes: the output stream.  Errors: "<print kind> is not yet available"; the warning
+//         "Non-finite value of a printed expression (...)" once per print.
+#include "PostElement.h"
+#include "PostFinite.h"
 #include "PostFormat.h"
 #include "PostOperation.h"
 #include "assembly/Cal_WholeQuantity.h"
@@ -40,6 +43,8 @@ void Pos_PrintExpression(PostSubOperation *PSO)
   GrowList *TimeSteps = Pos_InitTimeSteps(PSO);
   FILE *f = Pos_OutputStream();
   int n = List_Count(TimeSteps);
+  Pos_FiniteWatch watch;
+  Pos_WatchStart(&watch);
   for(int t = 0; t < n && !Msg.errorCount; t++) {
     Pos_SelectTimeStep(TimeSteps, t);
     const char *text = PSO->Case.Expression.Text, *text2 = PSO->Case.Expression.Text2;
@@ -51,6 +56,7 @@ void Pos_PrintExpression(PostSubOperation *PSO)
       Value V;
       Cal_ZeroScalar(&V);
       Cal_ExpressionAtPointByIndex(PSO->Case.Expression.ExpressionIndex, nullptr, 0., 0., 0., &V);
+      Pos_WatchValue(&watch, &V, POST_NO_ELEMENT);
       char *s = Format_Printf(&V);
       if(!s) break;
       fprintf(f, "%s%s", text ? text : "", s);
@@ -58,5 +64,6 @@ void Pos_PrintExpression(PostSubOperation *PSO)
     }
     fprintf(f, PSO->NoNewLine ? " " : "\n");
   }
+  Pos_WatchReport(&watch, nullptr, nullptr, "");
   List_Delete(TimeSteps);
 }

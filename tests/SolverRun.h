@@ -76,9 +76,12 @@ inline std::string workDir()
   return dir;
 }
 
-// runProgram: runs Program (an absolute path) with the arguments of setup; runSolver runs
-// the solver executable of this test program.
-inline SolverRun runProgram(const std::string &program, const std::string &dir, const RunSetup &setup)
+// startProgram: starts Program (an absolute path) in Dir with the arguments, environment and
+// standard input of Setup and returns at once: standard output goes to Dir/.stdout (with
+// stdoutToPipe, to a pipe whose read end is *PipeRead), standard error to Dir/.stderr.
+// Returns the process, -1 when it could not start.
+inline pid_t startProgram(const std::string &program, const std::string &dir, const RunSetup &setup,
+                          int *pipeRead = nullptr)
 {
   std::vector<std::string> args = {program};
   args.insert(args.end(), setup.args.begin(), setup.args.end());
@@ -118,25 +121,77 @@ inline SolverRun runProgram(const std::string &program, const std::string &dir, 
   int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&fa);
   EXPECT_EQ(rc, 0) << "cannot start " << argv[0];
+  if(setup.stdoutToPipe) close(p[1]);
+  if(pipeRead) *pipeRead = p[0];
+  return rc == 0 ? pid : -1;
+}
+
+// finishProgram: waits for a process of startProgram (PipeRead: the read end of its standard
+// output, -1 when that went to Dir/.stdout) and collects its status and output. A status of
+// 128 + N says that signal N ended it.
+inline SolverRun finishProgram(pid_t pid, const std::string &dir, int pipeRead = -1)
+{
   SolverRun r{-1, "", ""};
-  if(setup.stdoutToPipe) {
-    close(p[1]);
+  if(pipeRead >= 0) {
     char buf[4096];
     ssize_t n;
-    while((n = read(p[0], buf, sizeof(buf))) > 0) r.out.append(buf, n);
-    close(p[0]);
+    while((n = read(pipeRead, buf, sizeof(buf))) > 0) r.out.append(buf, n);
+    close(pipeRead);
   }
   int status = 0;
-  if(rc == 0) waitpid(pid, &status, 0);
+  if(pid > 0) waitpid(pid, &status, 0);
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  if(!setup.stdoutToPipe) r.out = readFile(out);
-  r.err = readFile(err);
+  if(pipeRead < 0) r.out = readFile(dir + "/.stdout");
+  r.err = readFile(dir + "/.stderr");
   return r;
+}
+
+// runProgram: runs Program (an absolute path) with the arguments of setup and waits for it;
+// runSolver runs the solver executable of this test program, startSolver starts it.
+inline SolverRun runProgram(const std::string &program, const std::string &dir, const RunSetup &setup)
+{
+  int pipeRead = -1;
+  pid_t pid = startProgram(program, dir, setup, &pipeRead);
+  return finishProgram(pid, dir, setup.stdoutToPipe ? pipeRead : -1);
+}
+
+inline pid_t startSolver(const std::string &dir, const RunSetup &setup)
+{
+  return startProgram(KESTRUM_EXECUTABLE, dir, setup);
 }
 
 inline SolverRun runSolver(const std::string &dir, const RunSetup &setup)
 {
   return runProgram(KESTRUM_EXECUTABLE, dir, setup);
+}
+
+// spawnSolver: starts the solver in Dir with Args (output to Dir/.stdout, .stderr) and
+// returns its process id without waiting (-1 when it cannot start); the caller waits for it.
+inline pid_t spawnSolver(const std::string &dir, const std::vector<std::string> &args)
+{
+  std::vector<std::string> all = {KESTRUM_EXECUTABLE};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char *> argv;
+  for(std::string &a : all) argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+  std::vector<std::string> env;
+  for(char **e = environ; *e; e++)
+    if(strncmp(*e, "TERM=", 5) && strncmp(*e, "EMACS=", 6)) env.push_back(*e);
+  env.push_back("OMPI_MCA_orte_tmpdir_base=" + dir);
+  std::vector<char *> envp;
+  for(std::string &e : env) envp.push_back(&e[0]);
+  envp.push_back(nullptr);
+  std::string out = dir + "/.stdout", err = dir + "/.stderr";
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
+  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid;
+  int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&fa);
+  return rc == 0 ? pid : -1;
 }
 
 inline SolverRun runSolver(const std::vector<std::string> &args)

@@ -251,8 +251,8 @@ TEST(LinAlgSolver, FailedSolvesAreErrors)
     o = Test_Capture([&] { LinAlg_Solve(&S, &b, &solver, &x, 2); });
   }
   EXPECT_EQ(o.errors, 1);
-  EXPECT_NE(o.out.find("Info    : Linear solver failed (DIVERGED_PC_FAILED)\n"), std::string::npos) << o.out;
-  EXPECT_EQ(o.err, "Error   : PETSc error 91\n");
+  EXPECT_EQ(o.err, "Error   : Linear solver failed (zero or non-finite pivot: check the coefficients of "
+                   "system '?')\n");
 
   // A regular matrix with a NaN on the right: the factorisation succeeds, the solution does not.
   LinAlg_DestroyVector(&x);
@@ -262,8 +262,8 @@ TEST(LinAlgSolver, FailedSolvesAreErrors)
   LinAlg_CreateVector(&x, nullptr, 1);
   o = Test_Capture([&] { LinAlg_Solve(&A, &b, &solver, &x, 1); });
   EXPECT_EQ(o.errors, 1);
-  EXPECT_NE(o.out.find("Info    : Linear solver failed (DIVERGED_NANORINF)\n"), std::string::npos) << o.out;
-  EXPECT_EQ(o.err, "Error   : PETSc error 91\n");
+  EXPECT_EQ(o.err, "Error   : Linear solver failed (non-finite solution: check the coefficients and "
+                   "sources of system '?')\n");
 
   LinAlg_DestroySolver(&solver);
   LinAlg_DestroyVector(&x);

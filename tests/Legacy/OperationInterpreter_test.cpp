@@ -11,6 +11,7 @@
 #include "assembly/Cal_WholeQuantity.h"
 #include "assembly/DofData.h"
 #include "assembly/EvaluationState.h"
+#include "common/SafeWrite.h"
 #include "common/GmshBridge.h"
 #include "common/Malloc.h"
 #include "common/RunOptions.h"
@@ -297,6 +298,7 @@ TEST_F(Interpreter, SaveSolutionsSkipsReleasedOnes)
   add(OPERATION_SAVESOLUTION);
   Test_Output o = Test_Capture([&] { runList(); });
   EXPECT_NE(o.out.find("Warning : Solution #1 doesn't exist anymore: skipping"), std::string::npos);
+  EXPECT_EQ(Os_CommitSideFiles(), 0);  // the end of a run puts the new file in place
   std::string res = readFile(dir + "p.res");
   // One header; blocks of solutions 0 and 2 numbered by their index, then the current one.
   EXPECT_EQ(Test_CountOf(res, "$ResFormat"), 1);

@@ -224,11 +224,15 @@ TEST(CommandLine, UnusedOptionsAreListedOnce)
   const Case cases[] = {
     {{"coil", "-ksp_typo", "cg", "-setnumber", "a"}, "Warning : Unused options: -ksp_typo cg, -setnumber a"},
     {{"coil", "-solev"}, "Warning : Unused option: -solev"},
-    {{"coil", "-v", "3", "-solver", "/dev/null", "-bin"}, nullptr},
+    {{"coil", "-v", "3", "-solver", "empty-options.txt", "-bin"}, nullptr},
   };
   for(const Case &c : cases) {
     SCOPED_TRACE(c.args[1]);
-    SolverRun r = runSolver(c.args);
+    std::string dir = workDir();
+    std::ofstream(dir + "/empty-options.txt").close();
+    RunSetup s;
+    s.args = c.args;
+    SolverRun r = runSolver(dir, s);
     EXPECT_EQ(r.status, 0) << r.err;
     size_t at = r.out.find("Warning : Unused option");
     if(!c.warning) {

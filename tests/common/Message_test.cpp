@@ -137,17 +137,29 @@ TEST(Message, PercentInTextIsPrintedLiterally)
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Info    : 100% of %d\n50%s\n");
 }
 
-TEST(Message, LongTextIsCutAt1023Characters)
+TEST(Message, LongTextsArePrintedWhole)
 {
   MsgScope scope;
-  std::string longText(3000, 'x');
-  testing::internal::CaptureStdout();
-  Msg_Info("%s", longText.c_str());
-  std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out, "Info    : " + std::string(1023, 'x') + "\n");
+  // Around the size of the local array and well past it, through every kind of message.
+  for(size_t n : {1022u, 1023u, 1024u, 3000u, 100000u}) {
+    SCOPED_TRACE(n);
+    std::string longText(n, 'x');
+    testing::internal::CaptureStdout();
+    Msg_Info("%s", longText.c_str());
+    Msg_Plain("%s", longText.c_str());
+    Msg_Warning("%s", longText.c_str());
+    Msg_Raw("%s|", longText.c_str());
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(out == "Info    : " + longText + "\n" + longText + "\nWarning : " + longText + "\n" +
+                       longText + "|");
+    testing::internal::CaptureStderr();
+    Msg_Error("%s", longText.c_str());
+    EXPECT_TRUE(testing::internal::GetCapturedStderr() == "Error   : " + longText + "\n");
+    Msg.errorCount = 0;
+  }
 }
 
-TEST(Message, CpuFiguresAreAppendedWithinTheBuffer)
+TEST(Message, CpuFiguresFollowATextOfAnyLength)
 {
   MsgScope scope;
   testing::internal::CaptureStdout();
@@ -159,7 +171,9 @@ TEST(Message, CpuFiguresAreAppendedWithinTheBuffer)
   EXPECT_NE(out.find("s, Mem = "), std::string::npos);
   EXPECT_NE(out.find("Mb)\n"), std::string::npos);
   size_t second = out.find('\n') + 1;
-  EXPECT_EQ(out.size() - second, strlen("Info    : ") + 1023 + 1);
+  std::string line = out.substr(second);
+  EXPECT_EQ(line.compare(0, 10 + 1101, "Info    : " + std::string(1100, 'y') + " "), 0) << line;
+  EXPECT_EQ(line.compare(10 + 1101, 7, "(CPU = "), 0) << line;
 }
 
 TEST(Message, SelfCommunicatorTagsTheProcess)

@@ -3,9 +3,11 @@
 //     2.2 binary, 2.2 binary byte-swapped and version 1, loads to the same data; so does a
 //     mesher-made tetrahedral box in the three formats the mesher writes;
 // 2.* reader rules: tag defaults, sorting, dimension and characteristic length, skipped
-//     sections, the bounding box of several node sections;
-// 3.* malformed files: each gives its message, exit status 1 under exit-on-error, and with
-//     exit-on-error off a failed read that stops safely.
+//     sections, the bounding box of several node sections, elements before their nodes,
+//     sparse node numbers, an empty file (read as an empty mesh);
+// 3.* malformed files (among them a version that is not a number, two nodes of one number, an
+//     element naming a node that no section holds): each gives its message, exit status 1
+//     under exit-on-error, and with exit-on-error off a failed read that stops safely.
 #include "MeshTestSupport.h"
 
 #include <cmath>
@@ -135,6 +137,13 @@ TEST(MshRead, ReaderRules)
       "$ELM\n1\n4 2 7 8 3 3 2 1\n$ENDELM\n", "E 4 4 7 8 : 3 2 1\n" },
     { "2.sections-skipped", std::string(FORMAT22) + "$PhysicalNames\n1\n2 1 \"a $b\"\n$EndPhysicalNames\n" +
       "$NodeData\n1\n\"x\"\n$EndNodeData\n" + NODES3 + "$Comments\nfree text\n$EndComments\n", "" },
+    // The nodes an element names are looked for once every section is in.
+    { "2.elements-before-nodes", std::string(FORMAT22) + "$Elements\n1\n7 2 0 3 1 2\n$EndElements\n" + NODES3,
+      "E 7 4 1 1 : 3 1 2\n" },
+    { "2.sparse-node-numbers", std::string(FORMAT22) + "$Nodes\n3\n30 0 0 0\n10 1 0 0\n20 0 1 0\n$EndNodes\n" +
+      "$Elements\n1\n1 2 0 10 20 30\n$EndElements\n", "E 1 4 1 1 : 10 20 30\n" },
+    // Without elements a file is read; the run refuses it where it needs elements.
+    { "2.empty-file", "", "" },
   };
   for(const RuleCase &c : cases) {
     SCOPED_TRACE(c.Name);
@@ -207,7 +216,12 @@ static std::vector<BadCase> badCases()
     { "3.binary-short-read", binary.substr(0, binary.find("$Elements") + 40), "Prematured end of file" },
     { "3.binary-no-byte-order", "$MeshFormat\n2.2 1 8\n", "Prematured end of file" },
     { "3.short-format-line", "$MeshFormat\n2.2\n$EndMeshFormat\n", "Prematured end of file" },
-    { "3.version-4.1", Test_ReadFile(Test_DataPath("geometry/square-v41.msh")), "Unknown mesh file version (4.1) (write MSH 2.2: gmsh -format msh22)" },
+    { "3.version-4.1", Test_ReadFile(Test_DataPath("geometry/square-v41.msh")), "Unknown mesh file version (4.1) in mesh file" },
+    // sscanf reads "nan", and NaN fails every comparison: the range test must still refuse it.
+    { "3.version-nan", "$MeshFormat\nnan 0 8\n$EndMeshFormat\n" + nodes + "$Elements\n1\n1 15 0 1\n$EndElements\n",
+      "Unknown mesh file version (nan) in mesh file" },
+    { "3.version-minus-nan", "$MeshFormat\n-nan 0 8\n$EndMeshFormat\n", "Unknown mesh file version (-nan) in mesh file" },
+    { "3.version-inf", "$MeshFormat\ninf 0 8\n$EndMeshFormat\n", "Unknown mesh file version (inf) in mesh file" },
     { "3.version-1-format", "$MeshFormat\n1 0 8\n$EndMeshFormat\n", "Unknown mesh file version (1)" },
     { "3.parametric-nodes", format + "$ParametricNodes\n0\n$EndParametricNodes\n",
       "Cannot read parametric nodes: please save mesh file with standard nodes instead!" },
@@ -222,6 +236,20 @@ static std::vector<BadCase> badCases()
       "Node number -2147483648 of element 4 is not positive in mesh file" },
     { "3.duplicate-element", format + nodes + "$Elements\n3\n3 15 0 1\n2 15 0 2\n3 15 0 3\n$EndElements\n",
       "Duplicate element number 3 in mesh file" },
+    { "3.duplicate-node", format + "$Nodes\n3\n1 0 0 0\n2 1 0 0\n2 0 1 0\n$EndNodes\n",
+      "Duplicate node number 2 in mesh file" },
+    { "3.duplicate-node-unsorted", format + "$Nodes\n4\n9 0 0 0\n4 1 0 0\n7 0 1 0\n4 1 1 0\n$EndNodes\n",
+      "Duplicate node number 4 in mesh file" },
+    { "3.duplicate-node-two-sections", format + nodes + "$Nodes\n1\n3 5 5 5\n$EndNodes\n",
+      "Duplicate node number 3 in mesh file" },
+    { "3.boundary-node-missing", format + nodes + "$Elements\n2\n1 2 2 1 1 1 2 3\n2 1 2 12 2 3 4\n$EndElements\n",
+      "Node 4 of element 2 does not exist in mesh file" },
+    { "3.sparse-node-missing", format + "$Nodes\n2\n10 0 0 0\n30 1 0 0\n$EndNodes\n" +
+      "$Elements\n1\n5 1 0 10 20\n$EndElements\n", "Node 20 of element 5 does not exist in mesh file" },
+    { "3.elements-without-nodes", format + "$Elements\n1\n1 15 0 1\n$EndElements\n",
+      "Node 1 of element 1 does not exist in mesh file" },
+    { "3.v1-node-missing", v1nodes + "$ELM\n1\n1 2 1 1 3 1 2 8\n$ENDELM\n", "Node 8 of element 1 does not exist in mesh file" },
+    { "3.binary-node-missing", binaryMesh({ 15, 1, 0, 4, 2 }, 1), "Node 2 of element 4 does not exist in mesh file" },
   };
 }
 

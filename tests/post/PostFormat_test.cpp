@@ -478,7 +478,8 @@ TEST(PostFormat, ValueTables)
     }
   }
   Pos_CloseOutput();
-  EXPECT_EQ(readText(file), "50  1 -1\n");
+  // The error in the print keeps the file as the print before left it.
+  EXPECT_EQ(readText(file), "3 0.25  1 2 3 -1 -2 -3\n");
 }
 
 TEST(PostFormat, ViewNames)
@@ -522,13 +523,9 @@ TEST(PostOutput, FileNames)
   char *saved = RunOpt.problemDirectory;
   char dir[] = "/some/problem/";
   RunOpt.problemDirectory = dir;
-  char name[256];
-  Pos_OutputFileName("az.pos", 0, 0, name, sizeof(name));
-  EXPECT_STREQ(name, "/some/problem/az.pos");
-  Pos_OutputFileName("/abs/az.pos", 0, 0, name, sizeof(name));
-  EXPECT_STREQ(name, "/abs/az.pos");
-  Pos_OutputFileName("az.pos", 1, 3, name, sizeof(name));
-  EXPECT_STREQ(name, "/some/problem/az.pos_003");
+  EXPECT_EQ(Pos_OutputFileName("az.pos", 0, 0), "/some/problem/az.pos");
+  EXPECT_EQ(Pos_OutputFileName("/abs/az.pos", 0, 0), "/abs/az.pos");
+  EXPECT_EQ(Pos_OutputFileName("az.pos", 1, 3), "/some/problem/az.pos_003");
   RunOpt.problemDirectory = saved;
 }
 

@@ -1,0 +1,9 @@
+// The plate 2 x 1 of the good runs. Regions: 1 the plate, 11 its side at x = 0, 12 its side
+// at x = 2.
+h = 0.5;
+Point(1) = {0, 0, 0, h}; Point(2) = {2, 0, 0, h}; Point(3) = {2, 1, 0, h}; Point(4) = {0, 1, 0, h};
+Line(1) = {1, 2}; Line(2) = {2, 3}; Line(3) = {3, 4}; Line(4) = {4, 1};
+Curve Loop(1) = {1, 2, 3, 4}; Plane Surface(1) = {1};
+Physical Surface(1) = {1};
+Physical Curve(11) = {4};
+Physical Curve(12) = {2};
