@@ -201,6 +201,23 @@ inline SolverRun runSolver(const std::vector<std::string> &args)
   return runSolver(workDir(), s);
 }
 
+// runIn: the solver in Dir with Args (and Env added to the environment).
+inline SolverRun runIn(const std::string &dir, const std::vector<std::string> &args,
+                       const std::vector<std::string> &env = {})
+{
+  RunSetup s;
+  s.args = args;
+  s.env = env;
+  return runSolver(dir, s);
+}
+
+// The run failed as a user must see it: status 1 and the message on the error stream.
+inline void expectFailure(const SolverRun &r, const std::string &message)
+{
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find(message), std::string::npos) << "expected: " << message << "\n" << r.err;
+}
+
 inline std::vector<std::string> linesOf(const std::string &text)
 {
   std::vector<std::string> lines;

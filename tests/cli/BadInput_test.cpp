@@ -30,22 +30,6 @@ static bool exists(const std::string &path)
   return lstat(path.c_str(), &s) == 0;
 }
 
-static SolverRun run(const std::string &dir, const std::vector<std::string> &args,
-                     const std::vector<std::string> &env = {})
-{
-  RunSetup s;
-  s.args = args;
-  s.env = env;
-  return runSolver(dir, s);
-}
-
-// The run failed as a user must see it: status 1 and the message on the error stream.
-static void expectFailure(const SolverRun &r, const std::string &message)
-{
-  EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_NE(r.err.find(message), std::string::npos) << "expected: " << message << "\n" << r.err;
-}
-
 TEST(BadInput, MeshesCutShortOrWrong)
 {
   std::string mesh = readFile(Example + "capacitor.msh");
@@ -74,7 +58,7 @@ TEST(BadInput, MeshesCutShortOrWrong)
     SCOPED_TRACE(c.Name);
     std::string dir = capacitorDir();
     writeText(dir + "/bad.msh", c.Text);
-    SolverRun r = run(dir, {"capacitor", "-msh", "bad.msh", "-solve", "EleSta_v"});
+    SolverRun r = runIn(dir, {"capacitor", "-msh", "bad.msh", "-solve", "EleSta_v"});
     expectFailure(r, c.Message);
     EXPECT_FALSE(exists(dir + "/capacitor.res"));
   }
@@ -105,7 +89,7 @@ TEST(BadInput, ProblemFilesWithErrors)
     writeText(dir + "/bad.pro", c.Text);
     std::vector<std::string> args = c.Args;
     args.insert(args.begin() + 1, {"-msh", "capacitor.msh"});
-    SolverRun r = run(dir, args);
+    SolverRun r = runIn(dir, args);
     expectFailure(r, c.Message);
   }
 }
@@ -117,12 +101,12 @@ TEST(BadInput, SolutionFileCutInItsLastBlock)
     std::string dir = capacitorDir();
     std::vector<std::string> solve = {"capacitor", "-solve", "EleSta_v"};
     if(binary) solve.push_back("-bin");
-    ASSERT_EQ(run(dir, solve).status, 0);
+    ASSERT_EQ(runIn(dir, solve).status, 0);
     std::string res = readFile(dir + "/capacitor.res");
     size_t block = res.rfind("$Solution");
     ASSERT_NE(block, std::string::npos);
     writeText(dir + "/cut.res", res.substr(0, block + (res.size() - block) / 2));
-    SolverRun r = run(dir, {"capacitor", "-pos", "Map_v", "-res", "cut.res"});
+    SolverRun r = runIn(dir, {"capacitor", "-pos", "Map_v", "-res", "cut.res"});
     EXPECT_NE((r.out + r.err).find("Prematured end of file (Time Step 0)"), std::string::npos) << r.out << r.err;
     expectFailure(r, "Empty solution in DofData 0");
   }
@@ -144,14 +128,14 @@ TEST(BadInput, OutputsThatCannotBeWritten)
     SCOPED_TRACE(c.Name);
     std::string dir = capacitorDir();
     writeText(dir + "/out.pro", post(c.ViewFile));
-    expectFailure(run(dir, {"out", "-msh", "capacitor.msh", "-solve", "EleSta_v", "-pos", "Out"}), c.Message);
+    expectFailure(runIn(dir, {"out", "-msh", "capacitor.msh", "-solve", "EleSta_v", "-pos", "Out"}), c.Message);
   }
   // The solution and pre-processing files themselves on a full device.
   for(const char *file : {"capacitor.res", "capacitor.pre"}) {
     SCOPED_TRACE(file);
     std::string dir = capacitorDir();
     ASSERT_EQ(symlink("/dev/full", (dir + "/" + file).c_str()), 0);
-    expectFailure(run(dir, {"capacitor", "-solve", "EleSta_v"}),
+    expectFailure(runIn(dir, {"capacitor", "-solve", "EleSta_v"}),
                   std::string("Unable to write file '") + file + "'");
   }
 }

@@ -19,21 +19,6 @@ static void writeText(const std::string &path, const std::string &text)
   std::ofstream(path, std::ios::binary) << text;
 }
 
-static SolverRun run(const std::string &dir, const std::vector<std::string> &args,
-                     const std::vector<std::string> &env = {})
-{
-  RunSetup s;
-  s.args = args;
-  s.env = env;
-  return runSolver(dir, s);
-}
-
-static void expectFailure(const SolverRun &r, const std::string &message)
-{
-  EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_NE(r.err.find(message), std::string::npos) << "expected: " << message << "\n" << r.err;
-}
-
 // --- 1. not a regular file -------------------------------------------------------------------
 // "@" in Args and Text stands for the path given to the reader. A reader of a fixed name
 // (Linked) gets that name as a symbolic link to the path, and the message names the link.
@@ -81,7 +66,7 @@ TEST_P(NotRegular, RefusedWithTheMessage)
   const ReaderCase &c = std::get<0>(GetParam());
   const std::string path = std::get<1>(GetParam()).Path;
   std::string dir = fixtureDir(Fixture);
-  SolverRun good = run(dir, {"plate", "-solve", "Static", "-pos", "Map"});
+  SolverRun good = runIn(dir, {"plate", "-solve", "Static", "-pos", "Map"});
   ASSERT_EQ(good.status, 0) << good.err;
   EXPECT_NEAR(printedTableValue(good.out), 0.25, 1e-12);
   const std::vector<std::string> results = {"plate.pre", "plate.res", "v.pos"};
@@ -101,7 +86,7 @@ TEST_P(NotRegular, RefusedWithTheMessage)
   }
   std::vector<std::string> args;
   for(const std::string &a : c.Args) args.push_back(substitute(a, path));
-  expectFailure(run(dir, args), substitute(c.Message, path));
+  expectFailure(runIn(dir, args), substitute(c.Message, path));
 
   for(size_t i = 0; i < results.size(); i++) {
     if(c.Linked && results[i] == c.Linked) {
@@ -189,8 +174,10 @@ TEST(ReliabilityInput, LongTokensReadLikeShortOnes)
     SCOPED_TRACE(c.Name);
     std::string dir = workDir();
     writeText(dir + "/long.pro", c.Text);
-    SolverRun r = run(dir, {"long"});
+    SolverRun r = runIn(dir, {"long"});
     expectFailure(r, c.Error);
-    if(c.Output) EXPECT_NE(r.out.find(c.Output), std::string::npos) << r.out;
+    if(c.Output) {
+      EXPECT_NE(r.out.find(c.Output), std::string::npos) << r.out;
+    }
   }
 }

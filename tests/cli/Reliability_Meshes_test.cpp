@@ -16,13 +16,6 @@
 
 static const std::string Fixture = std::string(KESTRUM_TEST_DATA) + "/cli/meshes";
 
-static SolverRun run(const std::string &dir, const std::vector<std::string> &args)
-{
-  RunSetup s;
-  s.args = args;
-  return runSolver(dir, s);
-}
-
 // The result files of the good run, as they were after it.
 struct Results {
   std::vector<std::string> names, bytes;
@@ -62,7 +55,7 @@ static void expectRefused(const SolverRun &r, const std::string &message)
 static std::string goodResultsDir()
 {
   std::string dir = fixtureDir(Fixture);
-  SolverRun r = run(dir, {"ab", "-msh", "plate.msh", "-name", "run", "-solve", "A", "-pos", "MapA"});
+  SolverRun r = runIn(dir, {"ab", "-msh", "plate.msh", "-name", "run", "-solve", "A", "-pos", "MapA"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NEAR(printedTableValue(r.out), 0.25, 1e-12) << r.out;
   return dir;
@@ -93,13 +86,13 @@ TEST(ReliabilityMeshes, FaultyMeshesRefusedNamingTheFile)
       SCOPED_TRACE(std::string(c.Name) + "." + p.Name);
       std::vector<std::string> args = {"ab", "-msh", c.Mesh, "-name", "run"};
       args.insert(args.end(), p.Args.begin(), p.Args.end());
-      expectRefused(run(dir, args), c.Message);
+      expectRefused(runIn(dir, args), c.Message);
       expectResultsKept(dir, kept);
     }
   }
   // The plate the faulty copies come from is sound, and v = x / 2 is exact on it.
   SCOPED_TRACE("1.good");
-  SolverRun r = run(dir, {"ab", "-msh", "good.msh", "-name", "good", "-solve", "A", "-pos", "MapA"});
+  SolverRun r = runIn(dir, {"ab", "-msh", "good.msh", "-name", "good", "-solve", "A", "-pos", "MapA"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NEAR(printedTableValue(r.out), 0.25, 1e-12) << r.out;
 }
@@ -109,7 +102,7 @@ TEST(ReliabilityMeshes, CheckOfTheProblemNeedsNoElement)
   for(const char *mesh : {"empty.msh", "nodes-only.msh"}) {
     SCOPED_TRACE(std::string("2.") + mesh);
     std::string dir = fixtureDir(Fixture);
-    SolverRun r = run(dir, {"ab", "-msh", mesh, "-check"});
+    SolverRun r = runIn(dir, {"ab", "-msh", mesh, "-check"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.err.find("Error"), std::string::npos) << r.err;
   }
@@ -131,14 +124,14 @@ TEST(ReliabilityMeshes, PreOfAnotherResolutionRefused)
     SCOPED_TRACE(c.Name);
     std::vector<std::string> args = {"ba", "-msh", "plate.msh", "-name", "run"};
     args.insert(args.end(), c.Args.begin(), c.Args.end());
-    expectRefused(run(dir, args), "'run.pre' was pre-processed for resolution 'A', not 'B'");
+    expectRefused(runIn(dir, args), "'run.pre' was pre-processed for resolution 'A', not 'B'");
     expectResultsKept(dir, kept);
   }
   // A .pre of B at B's index is read: v = x gives the energy 1 on the plate 2 x 1.
   SCOPED_TRACE("3.own-pre");
-  SolverRun s = run(dir, {"ba", "-msh", "plate.msh", "-name", "own", "-pre", "B"});
+  SolverRun s = runIn(dir, {"ba", "-msh", "plate.msh", "-name", "own", "-pre", "B"});
   ASSERT_EQ(s.status, 0) << s.out << s.err;
-  SolverRun r = run(dir, {"ba", "-msh", "plate.msh", "-name", "own", "-cal", "-pos", "MapB"});
+  SolverRun r = runIn(dir, {"ba", "-msh", "plate.msh", "-name", "own", "-cal", "-pos", "MapB"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NEAR(printedTableValue(r.out), 1., 1e-12) << r.out;
 }

@@ -25,13 +25,6 @@
 
 static std::string fixture() { return std::string(KESTRUM_TEST_DATA) + "/cli/values"; }
 
-static SolverRun solve(const std::string &dir, const std::vector<std::string> &args)
-{
-  RunSetup s;
-  s.args = args;
-  return runSolver(dir, s);
-}
-
 static void writeText(const std::string &path, const std::string &text) { std::ofstream(path) << text; }
 
 static int countOf(const std::string &text, const std::string &piece)
@@ -91,7 +84,7 @@ static OnEdge trianglesOnEdge(const std::string &msh)
 TEST(ReliabilityValues, NonFinitePostValuesAreWarnedOncePerPrint)
 {
   std::string dir = fixtureDir(fixture());
-  SolverRun r = solve(dir, {"good", "-msh", "square.msh", "-solve", "Static", "-pos", "Inverse"});
+  SolverRun r = runIn(dir, {"good", "-msh", "square.msh", "-solve", "Static", "-pos", "Inverse"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.err, "");
   OnEdge e = trianglesOnEdge(dir + "/square.msh");
@@ -116,14 +109,14 @@ TEST(ReliabilityValues, NonFinitePostValuesAreWarnedOncePerPrint)
 TEST(ReliabilityValues, CoefficientsThatDivideByZeroFailTheSolveInWords)
 {
   std::string dir = fixtureDir(fixture());
-  SolverRun r = solve(dir, {"good", "-msh", "square.msh", "-name", "run", "-solve", "Static", "-pos", "Map"});
+  SolverRun r = runIn(dir, {"good", "-msh", "square.msh", "-name", "run", "-solve", "Static", "-pos", "Map"});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   const std::string res = readFile(dir + "/run.res"), view = readFile(dir + "/v.pos");
   ASSERT_FALSE(res.empty());
   ASSERT_FALSE(view.empty());
   for(const char *problem : {"infinite", "undefined"}) {
     SCOPED_TRACE(std::string("2.") + problem);
-    r = solve(dir, {problem, "-msh", "square.msh", "-name", "run", "-solve", "Static", "-pos", "Map"});
+    r = runIn(dir, {problem, "-msh", "square.msh", "-name", "run", "-solve", "Static", "-pos", "Map"});
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_EQ(r.err, "Error   : Linear solver failed (zero or non-finite pivot: check the coefficients "
                      "of system 'Sys')\n");
@@ -174,12 +167,12 @@ TEST(ReliabilityValues, OutputNamesOfAnyLength)
   for(const Case &c : cases) {
     SCOPED_TRACE(c.Name);
     std::string dir = fixtureDir(fixture());
-    SolverRun r = solve(dir, {"good", "-msh", "square.msh", "-solve", "Static", "-pos", "Map"});
+    SolverRun r = runIn(dir, {"good", "-msh", "square.msh", "-solve", "Static", "-pos", "Map"});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     const std::string res = readFile(dir + "/good.res"), view = readFile(dir + "/v.pos");
     std::filesystem::create_directories(dir + "/" + folders);
     writeText(dir + "/long.pro", printTo(c.Prelude, c.Expression));
-    r = solve(dir, {"long", "-msh", "square.msh", "-name", "good", "-pos", "Long"});
+    r = runIn(dir, {"long", "-msh", "square.msh", "-name", "good", "-pos", "Long"});
     if(!c.Refusal) {
       EXPECT_EQ(r.status, 0) << r.out << r.err;
       EXPECT_EQ(r.err, "");

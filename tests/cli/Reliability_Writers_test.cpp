@@ -15,13 +15,6 @@
 static const std::string Fixture = std::string(KESTRUM_TEST_DATA) + "/cli/writers";
 static const std::string Msh = "layers.msh";
 
-static SolverRun run(const std::string &dir, const std::vector<std::string> &args)
-{
-  RunSetup s;
-  s.args = args;
-  return runSolver(dir, s);
-}
-
 static int countOf(const std::string &text, const std::string &what)
 {
   int n = 0;
@@ -58,7 +51,7 @@ static void expectConserved(const std::string &path, int steps)
 TEST(ReliabilityWriters, FailingRunKeepsEarlierFiles)
 {
   std::string dir = fixtureDir(Fixture);
-  ASSERT_EQ(run(dir, {"diffusion", "-msh", Msh, "-solve", "Transient", "-pos", "Tables"}).status, 0);
+  ASSERT_EQ(runIn(dir, {"diffusion", "-msh", Msh, "-solve", "Transient", "-pos", "Tables"}).status, 0);
   std::string view = readFile(dir + "/q-global.txt"), res = readFile(dir + "/diffusion.res");
   struct Case { const char *Name; std::vector<std::string> Args; const char *Message; };
   const Case cases[] = {
@@ -69,7 +62,7 @@ TEST(ReliabilityWriters, FailingRunKeepsEarlierFiles)
   };
   for(const Case &c : cases) {
     SCOPED_TRACE(c.Name);
-    SolverRun r = run(dir, c.Args);
+    SolverRun r = runIn(dir, c.Args);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE((r.out + r.err).find(c.Message), std::string::npos) << r.out << r.err;
     EXPECT_EQ(readFile(dir + "/q-global.txt"), view);
@@ -82,7 +75,7 @@ TEST(ReliabilityWriters, FailingRunKeepsEarlierFiles)
 TEST(ReliabilityWriters, KilledRunKeepsEarlierResAndRestartResumes)
 {
   std::string dir = fixtureDir(Fixture);
-  ASSERT_EQ(run(dir, {"diffusion", "-msh", Msh, "-solve", "Transient"}).status, 0);
+  ASSERT_EQ(runIn(dir, {"diffusion", "-msh", Msh, "-solve", "Transient"}).status, 0);
   std::string res = readFile(dir + "/diffusion.res");
   ASSERT_EQ(countOf(res, "$EndSolution"), 5);
   pid_t pid = spawnSolver(dir, {"long", "-name", "diffusion", "-msh", Msh, "-solve", "Transient"});
@@ -96,34 +89,34 @@ TEST(ReliabilityWriters, KilledRunKeepsEarlierResAndRestartResumes)
   EXPECT_EQ(readFile(dir + "/diffusion.res"), res);
   std::string part = readFile(side);
   EXPECT_GE(countOf(part, "$EndSolution"), 20);
-  SolverRun r = run(dir, {"long", "-name", "diffusion", "-msh", Msh, "-restart"});
+  SolverRun r = runIn(dir, {"long", "-name", "diffusion", "-msh", Msh, "-restart"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("Loading Processing data 'diffusion.res.part'"), std::string::npos) << r.out;
   EXPECT_NE(access(side.c_str(), F_OK), 0);
-  ASSERT_EQ(run(dir, {"diffusion", "-msh", Msh, "-pos", "Tables"}).status, 0);
+  ASSERT_EQ(runIn(dir, {"diffusion", "-msh", Msh, "-pos", "Tables"}).status, 0);
   expectConserved(dir + "/q-global.txt", 2000);
 }
 
 TEST(ReliabilityWriters, CutResAndRestart)
 {
   std::string dir = fixtureDir(Fixture);
-  ASSERT_EQ(run(dir, {"half", "-name", "diffusion", "-msh", Msh, "-solve", "Transient"}).status, 0);
+  ASSERT_EQ(runIn(dir, {"half", "-name", "diffusion", "-msh", Msh, "-solve", "Transient"}).status, 0);
   std::string res = readFile(dir + "/diffusion.res");
   size_t last = res.rfind("$Solution");
   std::string cut = res.substr(0, last + (res.size() - last) / 2);
   std::ofstream(dir + "/diffusion.res", std::ios::binary) << cut;
-  SolverRun r = run(dir, {"diffusion", "-msh", Msh, "-restart"});  // on to t = 1
+  SolverRun r = runIn(dir, {"diffusion", "-msh", Msh, "-restart"});  // on to t = 1
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("Restarting computation (time = 0.25) s (TimeStep 1)"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Cut block at the end of 'diffusion.res' dropped"), std::string::npos) << r.out;
-  r = run(dir, {"diffusion", "-msh", Msh, "-pos", "Tables"});
+  r = runIn(dir, {"diffusion", "-msh", Msh, "-pos", "Tables"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.out.find("Prematured end of file"), std::string::npos) << r.out;
   expectConserved(dir + "/q-global.txt", 4);
 
   // A cut block with whole blocks after it, as an appending run left it before.
   std::ofstream(dir + "/broken.res", std::ios::binary) << cut << res.substr(last);
-  r = run(dir, {"diffusion", "-msh", Msh, "-pos", "Tables", "-res", "broken.res"});
+  r = runIn(dir, {"diffusion", "-msh", Msh, "-pos", "Tables", "-res", "broken.res"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("Error   : Broken block at time step 2 in 'broken.res'"), std::string::npos) << r.err;
 }

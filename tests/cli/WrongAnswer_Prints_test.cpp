@@ -17,13 +17,6 @@
 
 static std::string fixture() { return std::string(KESTRUM_TEST_DATA) + "/cli/prints"; }
 
-static SolverRun solve(const std::string &dir, const std::vector<std::string> &args)
-{
-  RunSetup s;
-  s.args = args;
-  return runSolver(dir, s);
-}
-
 // One expected line: it starts with Lead, and the rest is exactly the numbers Numbers.
 struct Line {
   std::string Lead;
@@ -63,7 +56,7 @@ static const double W = W1 + W2;
 TEST(WrongAnswerPrints, LayeredCapacitorTables)
 {
   std::string dir = fixtureDir(fixture());
-  SolverRun r = solve(dir, {"capacitor", "-msh", "layers.msh", "-solve", "Static", "-pos", "Prints"});
+  SolverRun r = runIn(dir, {"capacitor", "-msh", "layers.msh", "-solve", "Static", "-pos", "Prints"});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   struct Case { const char *Name, *File; std::vector<Line> Lines; };
   const Case cases[] = {
@@ -85,7 +78,7 @@ TEST(WrongAnswerPrints, LayeredCapacitorTables)
 TEST(WrongAnswerPrints, TimeTablesOfATransient)
 {
   std::string dir = fixtureDir(fixture());
-  SolverRun r = solve(dir, {"diffusion", "-msh", "layers.msh", "-solve", "Transient", "-pos", "Tables"});
+  SolverRun r = runIn(dir, {"diffusion", "-msh", "layers.msh", "-solve", "Transient", "-pos", "Tables"});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   const double dt = 0.25, s = 3., area1 = 0.4;
   const int steps = 5;  // the initial solution and four steps of dt up to 1

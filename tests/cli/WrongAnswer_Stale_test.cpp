@@ -19,13 +19,6 @@
 
 static const std::string Fixture = std::string(KESTRUM_TEST_DATA) + "/cli/stale";
 
-static SolverRun run(const std::string &dir, const std::vector<std::string> &args)
-{
-  RunSetup s;
-  s.args = args;
-  return runSolver(dir, s);
-}
-
 static void shell(const std::string &dir, const std::string &command)
 {
   std::string cmd = "cd '" + dir + "' && " + command;
@@ -85,10 +78,10 @@ TEST(WrongAnswerStale, RemeshedCoarserThenPostProcessed)
   for(const Case &c : cases) {
     SCOPED_TRACE(c.Name);
     std::string dir = fixtureDir(Fixture), problem = c.Problem;
-    ASSERT_EQ(run(dir, {problem, "-msh", "plate.msh", "-solve", "Res"}).status, 0);
+    ASSERT_EQ(runIn(dir, {problem, "-msh", "plate.msh", "-solve", "Res"}).status, 0);
     ASSERT_TRUE(meshFromGeo(dir + "/coarse.geo", dir, "plate.msh"));
     shell(dir, "touch -d '2001-01-01' " + problem + ".pre " + problem + ".res");
-    SolverRun r = run(dir, {problem, "-msh", "plate.msh", "-pos", "Energy"});
+    SolverRun r = runIn(dir, {problem, "-msh", "plate.msh", "-pos", "Energy"});
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     expectLinesInOrder(r.out, {"Warning : Mesh file 'plate.msh' is newer than '" + problem + ".pre'"});
     EXPECT_NE(r.err.find(c.Error), std::string::npos) << "expected: " << c.Error << "\n" << r.err;
@@ -102,14 +95,14 @@ TEST(WrongAnswerStale, SolutionOfAnotherLength)
   for(bool binary : {false, true}) {
     SCOPED_TRACE(binary ? "2.binary" : "2.text");
     std::string dir = fixtureDir(Fixture);
-    ASSERT_EQ(run(dir, {"plate", "-solve", "Res"}).status, 0);
+    ASSERT_EQ(runIn(dir, {"plate", "-solve", "Res"}).status, 0);
     std::vector<std::string> coarse = {"plate", "-msh", "coarse.msh", "-name", "coarse", "-solve", "Res"};
     if(binary) coarse.push_back("-bin");
-    SolverRun c = run(dir, coarse);
+    SolverRun c = runIn(dir, coarse);
     ASSERT_EQ(c.status, 0) << c.out << c.err;
     int n = unknownsOf(c.out);
     ASSERT_GT(n, 0) << c.out;
-    SolverRun r = run(dir, {"plate", "-pos", "Energy", "-res", "coarse.res"});
+    SolverRun r = runIn(dir, {"plate", "-pos", "Energy", "-res", "coarse.res"});
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     std::string error = "Solution of DofData 0 in 'coarse.res' has " + std::to_string(n) + " values for ";
     EXPECT_NE(r.err.find(error), std::string::npos) << "expected: " << error << "\n" << r.err;
@@ -129,9 +122,9 @@ TEST(WrongAnswerStale, TouchedOrFreshMeshes)
     std::string dir = fixtureDir(Fixture);
     // The mesh as a user would have it: made well before the run.
     shell(dir, "touch -d '2000-06-01' plate.msh");
-    ASSERT_EQ(run(dir, {"plate", "-solve", "Res"}).status, 0);
+    ASSERT_EQ(runIn(dir, {"plate", "-solve", "Res"}).status, 0);
     if(c.Touch) shell(dir, c.Touch);
-    SolverRun r = run(dir, {"plate", "-pos", "Energy"});
+    SolverRun r = runIn(dir, {"plate", "-pos", "Energy"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(countOf(r.out, "is newer than"), (int)c.Warnings.size()) << r.out;
     for(const char *w : c.Warnings) EXPECT_EQ(countOf(r.out, w), 1) << r.out;
