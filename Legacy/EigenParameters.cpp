@@ -6,6 +6,7 @@
 #include "EigenSolve.h"
 
 #include "common/Message.h"
+#include "common/OsServices.h"
 #include "common/SafeWrite.h"
 
 #include <cstdio>
@@ -64,7 +65,12 @@ int EigenSolve_Parameters(const char *FileName, EigenParameters *P)
   P->Precision = 1e-4;
   P->Reortho = 0;
   P->Size = 50;
-  FILE *file = fopen(FileName, "r");
+  int notRegular = 0;
+  FILE *file = Os_OpenForReading(FileName, "r", &notRegular);
+  if(notRegular) {
+    Msg_Error(OS_NOT_REGULAR_FILE, FileName);
+    return -1;
+  }
   if(file) {
     Msg_Info("Loading eigenproblem parameter file '%s'", FileName);
     if(fscanf(file, "%lf", &P->Precision) == 1 && fscanf(file, "%d", &P->Reortho) == 1 &&

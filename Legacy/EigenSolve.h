@@ -26,7 +26,8 @@ void Operation_EigenSolve(DofData *D, int NumEigenvalues, double Shift_r, double
 
 // EigenSolve_Parameters (EigenParameters.cpp): reads FileName, or asks on the console and
 // writes it. The end of the console input counts as an empty answer (the default is kept).
-// Out: *P.  Returns 0, or -1 after "Unable to open file '%s'" (P then holds the answers).
+// Out: *P.  Returns 0, or -1 after "'%s' is not a regular file" (a device or a directory) or
+// "Unable to open file '%s'" (P then holds the answers).
 int EigenSolve_Parameters(const char *FileName, EigenParameters *P);
 // EigenSolve_PromptInt: "%s (default=%d): " on standard output; a non-empty answer's integer
 // replaces *Value, an empty answer, a bare line end or the end of the input keeps it.

@@ -192,6 +192,7 @@ static void postOperation(Resolution *Res, Operation *Op, DofData *DofDataBase,
 
 static void gmshRead(const char *File)
 {
+  if(Os_CheckRegularFile(File)) return;  // a device or a directory would hang or pass silently
   Gmsh_Call([&] { gmsh::merge(File); });
 }
 

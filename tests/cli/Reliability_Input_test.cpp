@@ -47,6 +47,9 @@ static const ReaderCase Readers[] = {
   {"PreFile",       "plate.pre",   nullptr,                                 {"plate", "-pos", "Map"},                        "'plate.pre' is not a regular file"},
   {"ResFile",       "plate.res",   nullptr,                                 {"plate", "-pos", "Map"},                        "'plate.res' is not a regular file"},
   {"ResOption",     nullptr,       nullptr,                                 {"plate", "-pos", "Map", "-res", "@"},           "'@' is not a regular file"},
+  {"GmshRead",      nullptr,       "gr.pro:Include \"plate.pro\";\nResolution { { Name ViewIn; System { { Name S2; "
+                                   "NameOfFormulation Laplace; } } Operation { GmshRead[\"@\"]; } } }\n",
+                                                                            {"gr", "-msh", "plate.msh", "-solve", "ViewIn"}, "'@' is not a regular file"},
 };
 
 struct Target {
