@@ -416,8 +416,7 @@ static void truncateCutTail(const char *Name)
 // Reads every solution file of the command line into the DofData list.
 static void loadResultFiles(int NbrDofData, DofData *base)
 {
-  char appended[1024];  // the solution file the saves of a restart extend
-  Solution_ResultFileName(0, 0, appended, sizeof(appended));
+  std::string appended = Solution_ResultFileName(0, 0);  // the file a restart's saves extend
   for(int i = 0; i < RUN_MAX_SOLUTION_FILES && RunOpt.solutionFileNames[i]; i++) {
     const char *name = RunOpt.solutionFileNames[i];
     if(RunOpt.restart) name = restartSource(name);
@@ -429,7 +428,7 @@ static void loadResultFiles(int NbrDofData, DofData *base)
     Current.TimeStep = step;
     Dof_CloseFile(DOF_RES);
     if(RunOpt.restart && !Msg.errorCount &&
-       (name != RunOpt.solutionFileNames[i] || !strcmp(name, appended)))
+       (name != RunOpt.solutionFileNames[i] || name == appended))
       truncateCutTail(name);
   }
 }

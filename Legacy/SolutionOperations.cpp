@@ -75,14 +75,12 @@ void Operation_InitSolution(DofData *D)
   LinAlg_AssembleVector(&s->x);
 }
 
-void Solution_ResultFileName(int Split, int Step, char *Name, int Size)
+std::string Solution_ResultFileName(int Split, int Step)
 {
-  if(!Split) {
-    snprintf(Name, Size, "%s.res", RunOpt.genericName);
-    return;
-  }
-  // The step number and ".res" make 9 characters (step 5: name-00005.res).
-  snprintf(Name, Size, "%s-%05d.res", RunOpt.genericName, Step);
+  if(!Split) return std::string(RunOpt.genericName) + ".res";
+  char step[16];  // the step form: name-00005.res
+  snprintf(step, sizeof(step), "-%05d.res", Step);
+  return RunOpt.genericName + std::string(step);
 }
 
 // The file the blocks of the solution file Name go to: a new one (the first save of the
@@ -105,13 +103,11 @@ static const char *blockFile(const char *Name)
 
 void Operation_SaveSolution(DofData *D)
 {
-  // Sized to the problem name: a long -name is used whole.
-  std::vector<char> buffer(strlen(RunOpt.genericName) + 24);  // "-%05d.res" of any int
-  char *name = buffer.data();
   int step = (int)Current.TimeStep;
   if(RunOpt.splitResults) {
     // One whole file per step; a second save of a step appends to it.
-    Solution_ResultFileName(1, step, name, (int)buffer.size());
+    std::string split = Solution_ResultFileName(1, step);
+    const char *name = split.c_str();
     if(step != Operation_State.LastSavedStep) {
       Operation_State.LastSavedStep = step;
       Dof_WriteSolutionFile(name, D, RunOpt.binaryOutput, Current.Time, Current.TimeImag, step);
@@ -120,18 +116,15 @@ void Operation_SaveSolution(DofData *D)
     Dof_WriteSolutionBlock(name, D, RunOpt.binaryOutput, Current.Time, Current.TimeImag, step);
     return;
   }
-  Solution_ResultFileName(0, step, name, (int)buffer.size());
-  const char *file = blockFile(name);
+  std::string name = Solution_ResultFileName(0, step);
+  const char *file = blockFile(name.c_str());
   if(file) Dof_WriteSolutionBlock(file, D, RunOpt.binaryOutput, Current.Time, Current.TimeImag, step);
 }
 
 void Operation_SaveSolutions(DofData *D)
 {
-  // Sized to the problem name: a long -name is used whole.
-  std::vector<char> buffer(strlen(RunOpt.genericName) + 24);  // "-%05d.res" of any int
-  char *name = buffer.data();
-  Solution_ResultFileName(0, 0, name, (int)buffer.size());
-  const char *file = blockFile(name);
+  std::string name = Solution_ResultFileName(0, 0);
+  const char *file = blockFile(name.c_str());
   if(!file) return;
   int n = List_Count(D->Solutions);
   for(int j = 0; j < n && !Msg.errorCount; j++) {

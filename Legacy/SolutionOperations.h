@@ -3,6 +3,8 @@
 #ifndef KESTRUM_SOLUTIONOPERATIONS_H
 #define KESTRUM_SOLUTIONOPERATIONS_H
 
+#include <string>
+
 struct DofData;
 struct Operation;
 struct ResolutionSystem;
@@ -27,7 +29,7 @@ void Operation_SaveSolutionWithEntityNum(Operation *Op, DofData *D);
 void Operation_MultiplySolution(DofData *D, double Factor);
 
 // Solution_ResultFileName: the solution file of the run (problem name + ".res", or with
-// -split the step form name-00005.res) into Name (at least 1024 bytes).
-void Solution_ResultFileName(int Split, int Step, char *Name, int Size);
+// -split the step form name-00005.res), whole for a name of any length.
+std::string Solution_ResultFileName(int Split, int Step);
 
 #endif

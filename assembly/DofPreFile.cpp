@@ -125,10 +125,7 @@ static char *headerName(FILE *f, const char *Line)
   while(!text.empty() && text.back() != '\n' && fgets(chunk, LINE_LENGTH, f)) text += chunk;
   size_t from = text.find("/* '"), to = text.rfind("' */");
   if(from == std::string::npos || to == std::string::npos || to < from + 4) return nullptr;
-  std::string name = text.substr(from + 4, to - from - 4);
-  char *copy = (char *)Malloc(name.size() + 1);
-  memcpy(copy, name.c_str(), name.size() + 1);
-  return copy;
+  return Malloc_CopyString(text.substr(from + 4, to - from - 4).c_str());
 }
 
 int Dof_ReadResolutionHeader(int *ResolutionIndex, int *NbrDofData, char **Name)

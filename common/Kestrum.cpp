@@ -27,19 +27,11 @@
 
 static int messageLayerStarted = 0;
 
-static char *copyString(const char *s)
-{
-  size_t n = strlen(s) + 1;
-  char *c = (char *)Malloc(n);
-  memcpy(c, s, n);
-  return c;
-}
-
 // Replaces a string slot: a repeated option frees the value it overrides.
 static void setSlot(char **slot, const char *value)
 {
   Free(*slot);
-  *slot = copyString(value);
+  *slot = Malloc_CopyString(value);
 }
 
 static std::string currentDate()
@@ -200,7 +192,7 @@ void Kestrum_ParseCommandLine(int argc, char **argv, std::vector<char *> &passed
             Msg_Error("Too many PostOperations");
             break;
           }
-          RunOpt.postOperationNames[n++] = copyString(value);
+          RunOpt.postOperationNames[n++] = Malloc_CopyString(value);
           RunOpt.postOperationNames[n] = nullptr;
         }
       }
@@ -226,7 +218,7 @@ void Kestrum_ParseCommandLine(int argc, char **argv, std::vector<char *> &passed
           Msg_Error("Too many '.res' files");
           break;
         }
-        RunOpt.solutionFileNames[n++] = copyString(value);
+        RunOpt.solutionFileNames[n++] = Malloc_CopyString(value);
         RunOpt.solutionFileNames[n] = nullptr;
       }
     }
@@ -296,15 +288,15 @@ void Kestrum_ParseCommandLine(int argc, char **argv, std::vector<char *> &passed
     if(!endsWithPro(problemFile)) problemFile += ".pro";
   }
   else if(endsWithPro(problemFile)) {
-    RunOpt.genericName = copyString(problemFile.substr(0, problemFile.size() - 4).c_str());
+    RunOpt.genericName = Malloc_CopyString(problemFile.substr(0, problemFile.size() - 4).c_str());
   }
   else {
-    RunOpt.genericName = copyString(problemFile.c_str());
+    RunOpt.genericName = Malloc_CopyString(problemFile.c_str());
     problemFile += ".pro";
   }
   std::string generic = RunOpt.genericName;
   size_t cut = generic.find_last_of("/\\");
-  RunOpt.problemDirectory = copyString(cut == std::string::npos ? "" : generic.substr(0, cut + 1).c_str());
+  RunOpt.problemDirectory = Malloc_CopyString(cut == std::string::npos ? "" : generic.substr(0, cut + 1).c_str());
 }
 
 static std::string joinArguments(int from, int argc, char **argv)
@@ -343,17 +335,17 @@ int Kestrum_Main(int argc, char **argv)
               joinArguments(1, (int)passedOn.size(), passedOn.data()).c_str());
 
   if(!RunOpt.solutionFileNames[0]) {
-    RunOpt.solutionFileNames[0] = copyString((std::string(RunOpt.genericName) + ".res").c_str());
+    RunOpt.solutionFileNames[0] = Malloc_CopyString((std::string(RunOpt.genericName) + ".res").c_str());
     RunOpt.solutionFileNames[1] = nullptr;
   }
   if(!RunOpt.meshFileName) {
     const char *onelabMesh = Msg_OnelabStringValue("Gmsh/MshFileName");
     if(onelabMesh) {
       Msg_Info("Got mesh name from Onelab: '%s'", onelabMesh);
-      RunOpt.meshFileName = copyString(onelabMesh);
+      RunOpt.meshFileName = Malloc_CopyString(onelabMesh);
     }
     else
-      RunOpt.meshFileName = copyString((std::string(RunOpt.genericName) + ".msh").c_str());
+      RunOpt.meshFileName = Malloc_CopyString((std::string(RunOpt.genericName) + ".msh").c_str());
   }
 
   Msg_Info("Initializing Gmsh");

@@ -4,6 +4,7 @@
 #include "Message.h"
 
 #include <cstdlib>
+#include <cstring>
 
 void Malloc_OutOfMemory()
 {
@@ -45,4 +46,12 @@ size_t Malloc_ArraySize(size_t count, size_t size)
 {
   if(size && count > (size_t)-1 / size) outOfMemory();
   return count * size;
+}
+
+char *Malloc_CopyString(const char *s)
+{
+  size_t n = strlen(s) + 1;
+  char *c = (char *)Malloc(n);
+  memcpy(c, s, n);
+  return c;
 }

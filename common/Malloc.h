@@ -15,6 +15,8 @@ void *Calloc(size_t count, size_t size);
 void *Realloc(void *ptr, size_t size);
 // Free: frees ptr; null is ignored.
 void Free(void *ptr);
+// Malloc_CopyString: a new copy of the string s (freed with Free). Fatal without memory.
+char *Malloc_CopyString(const char *s);
 
 // Malloc_ArraySize: count x size in bytes, or the out-of-memory fatal when it overflows.
 size_t Malloc_ArraySize(size_t count, size_t size);

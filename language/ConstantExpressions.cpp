@@ -18,14 +18,6 @@
 #include <ctime>
 #include <string>
 
-static char *copyOf(const char *s)
-{
-  size_t n = strlen(s) + 1;
-  char *c = (char *)Malloc(n);
-  memcpy(c, s, n);
-  return c;
-}
-
 static GrowList *newList(int capacity) { return List_Create(capacity, 20, sizeof(double)); }
 
 static double at(GrowList *l, int i)
@@ -107,7 +99,7 @@ char *Expr_IndexedName(char *name, double index)
 {
   std::string s = std::string(name) + "_" + std::to_string(Parser_ToInt(index));
   Free(name);
-  return copyOf(s.c_str());
+  return Malloc_CopyString(s.c_str());
 }
 
 // --- lists --------------------------------------------------------------------------------
@@ -300,7 +292,7 @@ char *Str_OfName(char *name)
   else if(c->Type != CONSTANT_STRING)
     Parser_ErrorFormat("String Constant needed: %s", name);
   else
-    s = copyOf(c->Value.Char ? c->Value.Char : "");
+    s = Malloc_CopyString(c->Value.Char ? c->Value.Char : "");
   Free(name);
   return s;
 }
@@ -311,7 +303,7 @@ char *Str_Cat(char *s, char *t)
   if(!s || !t)
     Parser_ErrorFormat("Undefined argument for StrCat function");
   else
-    r = copyOf((std::string(s) + t).c_str());
+    r = Malloc_CopyString((std::string(s) + t).c_str());
   Free(s);
   Free(t);
   return r;
@@ -340,7 +332,7 @@ char *Str_Sprintf(char *format, GrowList *numbers)
   std::string out;
   char *r = format;
   if(formatNumbers(format, numbers, "Sprintf", out)) {
-    r = copyOf(out.c_str());
+    r = Malloc_CopyString(out.c_str());
     Free(format);
   }
   List_Delete(numbers);
@@ -352,7 +344,7 @@ char *Str_Date()
   time_t now = time(nullptr);
   std::string date = ctime(&now);
   if(!date.empty() && date.back() == '\n') date.pop_back();
-  return copyOf(date.c_str());
+  return Malloc_CopyString(date.c_str());
 }
 
 // --- statements ---------------------------------------------------------------------------
@@ -432,7 +424,7 @@ void Stmt_RemoveFrom(char *name, GrowList *l)
 
 void Stmt_AssignString(char *name, char *text)
 {
-  Constant_SetString(name, text ? text : copyOf(""));
+  Constant_SetString(name, text ? text : Malloc_CopyString(""));
   Free(name);
 }
 
@@ -492,7 +484,7 @@ void Stmt_DefineIndexed(char *name, double count)
 void Stmt_DefineString(char *name, char *text)
 {
   if(!Constant_Find(name))
-    Constant_SetString(name, text ? text : copyOf(""));
+    Constant_SetString(name, text ? text : Malloc_CopyString(""));
   else
     Free(text);
   Free(name);

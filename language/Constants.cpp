@@ -17,14 +17,6 @@
 static GrowList *table = nullptr;                      // of Constant rows
 static std::unordered_map<std::string, int> indexOf;   // name -> row
 
-static char *copyOf(const char *s)
-{
-  size_t n = strlen(s) + 1;
-  char *c = (char *)Malloc(n);
-  memcpy(c, s, n);
-  return c;
-}
-
 static void freeValue(Constant *c)
 {
   if(c->Type == CONSTANT_LIST) List_Delete(c->Value.List);
@@ -48,7 +40,7 @@ static Constant *rowForDefinition(const char *name)
   }
   if(!table) table = List_Create(20, 10, sizeof(Constant));
   Constant row;
-  row.Name = copyOf(name);
+  row.Name = Malloc_CopyString(name);
   row.Type = CONSTANT_NUMBER;
   row.Value.Float = 0.;
   List_Add(table, &row);

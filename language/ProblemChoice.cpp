@@ -1,7 +1,8 @@
 // language/ProblemChoice.cpp: the interactive checker and the choice of the resolution and
 // post-operations to run.
 // Reads:  Problem_S.Resolution and Problem_S.PostOperation (row names); standard input.
-// Writes: the caller's name slots with copies of the rows' names (the caller frees them).
+// Writes: the caller's name slots with copies of the rows' names (the caller frees them: the
+//         problem structure frees its own names with itself).
 // Errors: Msg_Error "Unknown Resolution" / "Unknown PostOperation"; an empty list is a warning.
 // The names a OneLab front end chooses are new strings that live to the end of the run.
 #include "ProblemChoice.h"
@@ -69,15 +70,6 @@ static const char *rowName(GrowList *list, int i)
   return *(char **)List_ElementPtr(list, i);
 }
 
-// The problem structure owns its row names and frees them with itself; a run option frees
-// its own strings too, so a chosen name goes to the slot as a copy.
-static char *copyName(const char *name)
-{
-  char *copy = (char *)Malloc(strlen(name) + 1);
-  strcpy(copy, name);
-  return copy;
-}
-
 // Lists and chooses; gives the chosen row number from 1, or 0 when nothing was chosen.
 static int chooseRow(const ChoiceKind &kind, int choose, int number)
 {
@@ -111,7 +103,7 @@ void Problem_ChooseResolution(int choose, int number, char **name)
     const char *value = Msg_OnelabStringValue("ResolutionChoices");
     if(value) {
       Free(*name);
-      *name = copyName(value);
+      *name = Malloc_CopyString(value);
     }
     return;
   }
@@ -120,7 +112,7 @@ void Problem_ChooseResolution(int choose, int number, char **name)
   int k = chooseRow(kind, choose, number);
   if(k) {
     Free(*name);
-    *name = copyName(rowName(kind.list, k - 1));
+    *name = Malloc_CopyString(rowName(kind.list, k - 1));
   }
 }
 
@@ -162,7 +154,7 @@ void Problem_ChoosePostOperations(int choose, int number, char **names)
       Free(names[i]);
       names[i] = nullptr;
     }
-    names[0] = copyName(rowName(kind.list, k - 1));
+    names[0] = Malloc_CopyString(rowName(kind.list, k - 1));
     names[1] = nullptr;
   }
 }
