@@ -90,6 +90,10 @@ run_step newton.log "saturated-core-coil: a saturable core by Newton iterations 
   saturated -solve Newton_a -pos Map_b
 run_step snes.log "saturated-core-coil: the same field with SolveNL (PETSc SNES)" saturated -solve Snes_a
 
+cd "$top/examples/coil-circuit"
+run_step solve.log "coil-circuit: a coil fed by a source through a resistor at 50 Hz (circuit equations, az.pos)" \
+  coil-circuit -solve CoilCircuit -pos Circuit
+
 cd "$top/examples"
 echo
 if [ $failed -ne 0 ]; then

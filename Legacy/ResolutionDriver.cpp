@@ -141,6 +141,7 @@ void Attach_DofDataToDiscreteQuantities(ResolutionSystem *System, DofData *DofDa
 {
   for(int i = 0; i < List_Count(F->DefineQuantity); i++) {
     DefineQuantity *Q = (DefineQuantity *)List_ElementPtr(F->DefineQuantity, i);
+    Q->DofData = nullptr;
     if(Q->IndexOfSystem < 0) continue;
     if(Q->IndexOfSystem >= List_Count(System->OriginSystems)) {
       Msg_Error("Invalid System index (%d) in discrete Quantity (%s)", Q->IndexOfSystem, Q->Name);
@@ -148,6 +149,7 @@ void Attach_DofDataToDiscreteQuantities(ResolutionSystem *System, DofData *DofDa
     }
     int k;
     List_Read(System->OriginSystems, Q->IndexOfSystem, &k);
+    Q->DofData = DofDataBase + k;
     // The quantity reads the solution of the origin system through its function space.
     if(Q->FunctionSpaceIndex >= 0) {
       FunctionSpace *FS = (FunctionSpace *)List_ElementPtr(Problem_S.FunctionSpace,

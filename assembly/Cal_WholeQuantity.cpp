@@ -7,7 +7,8 @@
 //          "Explicit Dof{} evaluation out of context", "Explicit (x,y,z,time) evaluation not
 //          implemented", "Trace must act on discrete quantity (and not in post-processing)",
 //          "MHTransform can only be used in complex (multi-harmonic) calculations", "Per-Dof
-//          value with more than %d Dofs (%d)"; the evaluation stops, the state is restored.
+//          value with more than %d Dofs (%d)", "MHJacNL can only be used in the coefficient
+//          of a JacNL term"; the evaluation stops, the state is restored.
 #include "Cal_WholeQuantity.h"
 #include "DofData.h"
 #include "EvaluationState.h"
@@ -419,7 +420,10 @@ static int evaluate(Context &c, GrowList *list, Value *Result)
                                  q->Case.MHTransform.NbrPoints);
       F.PerDof[m++] = 0;
       break;
-    case WQ_MHJACNL: break;  // read by the multi-harmonic Jacobian, not evaluated
+    case WQ_MHJACNL:  // read by the harmonic-balance Jacobian of its term, never evaluated
+      Msg_Error("MHJacNL can only be used in the coefficient of a JacNL term");
+      rc = -1;
+      break;
     default:
       Msg_Error("Unknown type of WholeQuantity (%d)", q->Type);
       rc = -1;

@@ -89,7 +89,8 @@ int Cal_TimeDerivativeInto(struct Element *Element, struct QuantityOnElement *Qu
                            int NbrArguments, struct Value *Arguments, struct Value *Result);
 
 // --- services of other modules, called by their own names ---------------------------------
-// Until their modules land, each reports "<name> is not yet available" (EvaluatorStandIns.cpp).
+// Get_MaxOrderOfQuantity and xyz2uvwInAnElement report "<name> is not yet available" until
+// their modules land (EvaluatorStandIns.cpp).
 
 // Cal_QuantityStorage: the storage of quantity Index in the formulation's array.
 struct QuantityOnElement *Cal_QuantityStorage(struct QuantityOnElement *QuantityStorage0, int Index);

@@ -1,6 +1,7 @@
 // assembly/DofMeshCheck.cpp: the Dofs of a pre-processing file against the mesh of the run.
 // A Dof's key names its entity by number only; what the number means (node, edge, facet,
 // element, region) follows from the entity group of the basis function that NumType numbers.
+// The regions that only circuits use are not looked for in the mesh.
 // Reads:   Problem_S (function spaces, groups), the DofData's Dof list, the mesh.
 // Writes:  nothing (the mesh's nodes get sorted by the lookups).  Globals: none.
 // Errors:  Msg_Error "%s %d of '%s' is not in mesh '%s'" at the first entity not found.
@@ -9,6 +10,7 @@
 #include "common/Message.h"
 #include "geometry/ExtendedGroups.h"
 #include "geometry/GeoEntityTable.h"
+#include "geometry/MeshChecks.h"
 #include "language/ProblemStructure.h"
 
 #include <algorithm>
@@ -75,8 +77,8 @@ int Dof_CheckEntitiesInMesh(DofData *D, GeoData *Geo, const char *FileName, int 
   int n = List_Count(D->DofList);
   if(!n || !Geo) return 0;
   std::vector<signed char> kinds = kindsByNumType();
-  std::vector<int> regions;
-  if(What & DOF_CHECK_NODES_ELEMENTS_REGIONS) regions = regionsOf(Geo);
+  std::vector<int> regions, circuitOnly;
+  if(What & DOF_CHECK_NODES_ELEMENTS_REGIONS) regions = regionsOf(Geo), circuitOnly = Geo_CircuitOnlyRegions();
   const Dof *d = (const Dof *)D->DofList->storage;
   for(int i = 0; i < n; i++) {
     // The list is sorted by key: the harmonics of one entity follow each other.
@@ -88,7 +90,9 @@ int Dof_CheckEntitiesInMesh(DofData *D, GeoData *Geo, const char *FileName, int 
     if(What & DOF_CHECK_NODES_ELEMENTS_REGIONS) {
       if(kind == KIND_NODE) found = Geo_FindMeshNodeIn(Geo, e) != nullptr;
       else if(kind == KIND_ELEMENT) found = Geo_FindGeoElementIn(Geo, e) != nullptr;
-      else if(kind == KIND_REGION) found = std::binary_search(regions.begin(), regions.end(), e);
+      else if(kind == KIND_REGION)  // a lumped circuit element has no mesh
+        found = std::binary_search(regions.begin(), regions.end(), e) ||
+                std::binary_search(circuitOnly.begin(), circuitOnly.end(), e);
     }
     if(What & DOF_CHECK_EDGES_FACETS) {
       if(kind == KIND_EDGE) found = Geo_GetEntity(Geo->EdgesXNodes, e) != nullptr;

@@ -80,7 +80,9 @@ Dof *Dof_PairPartner(Dof *d)
   DofData *D = Dof_GetCurrentDofData();
   int inside = 1;  // d + 1 is readable
   if(D && D->DofList && List_Count(D->DofList) > 0) {
-    Dof *first = (Dof *)List_ElementPtr(D->DofList, 0);
+    // the storage itself: List_ElementPtr would mark the list unsorted, and the next lookup
+    // would sort it again
+    const Dof *first = (const Dof *)D->DofList->storage;
     int n = List_Count(D->DofList);
     if(d >= first && d < first + n) inside = (d + 1 < first + n);
   }

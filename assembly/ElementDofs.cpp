@@ -299,8 +299,8 @@ int Get_CollectElementDofs(Element *E, FunctionSpace *FS, QuantityOnElement *Q, 
   if(!FS || !FS->BasisFunction) return 0;
   if(status == STATUS_CAL || status == STATUS_POS) {
     DefineQuantity *DQ = Q->DefineQuantity;
-    if(DQ && DQ->IndexOfSystem >= 0 && Current.DofDataArray && DQ->IndexOfSystem < Current.NbrSystems)
-      FS->DofData = &Current.DofDataArray[DQ->IndexOfSystem];
+    if(DQ && DQ->DofData)  // bound by the driver to an origin system
+      FS->DofData = DQ->DofData;
     else if(FS->MainDofData)
       FS->DofData = FS->MainDofData;
   }

@@ -1,6 +1,6 @@
 // assembly/EvaluatorStandIns.cpp: stand-ins for the services the expression evaluator calls
-// whose modules are built later (maximum order, solid angle, multi-harmonic transform, point
-// location, DofData of a function space). Each module that lands removes its stand-in here.
+// whose modules are built later (maximum order, point location). Each module that lands
+// removes its stand-in here.
 // State: none.  Errors: Msg_Error "<name> is not yet available".
 #include "Cal_WholeQuantity.h"
 #include "Value.h"
@@ -12,26 +12,9 @@ double Get_MaxOrderOfQuantity(Element *, QuantityOnElement *)
   return 0.;
 }
 
-int Cal_SolidAngle(int, Element *, QuantityOnElement *, int, Value (*)[WQ_STACK_SIZE])
-{
-  Msg_Error("Cal_SolidAngle is not yet available");
-  return -1;
-}
-
-void MH_EvaluateAtTimeSamples(Element *, QuantityOnElement *, double, double, double, Value *, int, int)
-{
-  Msg_Error("MH_EvaluateAtTimeSamples is not yet available");
-}
-
 int xyz2uvwInAnElement(Element *, double, double, double, double *u, double *v, double *w)
 {
   Msg_Error("xyz2uvwInAnElement is not yet available");
   *u = *v = *w = 0.;
   return 0;
-}
-
-DofData *Get_DofDataOfFunctionSpace(int)
-{
-  Msg_Error("Get_DofDataOfFunctionSpace is not yet available");
-  return nullptr;
 }

@@ -1,10 +1,11 @@
 // assembly/F_Algebra.cpp: algebra, complex and tensor built-in functions: norms and unit
 // vectors, tensor operations, harmonic helpers, complex parts, builders and components.
-// Reads:   Current.NbrHar, Current.Time.  Writes: the result value after reading the
-//          arguments (the result may be the first argument).
+// Reads:   Current.NbrHar, Current.Time, the current system's pulsations (Complex_MH).
+// Writes:  the result value after reading the arguments (the result may be the first one).
 // Errors:  Msg_Error with the function's own text ("Wrong type of argument for function
 //          'Norm'", "Non scalar argument(s) for function 'Vector'", ...); nothing written.
 #include "BuiltinFunctionTable.h"
+#include "MultiHarmonic.h"
 #include "ValueKernel.h"
 #include "ValueOperations.h"
 #include "common/Message.h"
@@ -210,6 +211,28 @@ void F_Complex(Call *Fct, Value *A, Value *V)
     for(int k = 0; k < c; k++) V->Val[MAX_DIM * i + k] = tmp.Val[MAX_DIM * i + k];
 }
 
+// complexMH: the pairs of the current system whose pulsation is 2 pi f_i (within 1e-10
+// relative) receive (v(2i-1), v(2i)); the other pairs stay zero.
+static void complexMH(Call *Fct, Value *A, Value *V, int c)
+{
+  const double *w = MH_CurrentPulsations();
+  const int nbrPairs = w ? Cal_NbrHar() / 2 : 0;
+  Value r;
+  for(double &d : r.Val) d = 0.;
+  r.Type = A[0].Type;
+  for(int i = 0; i < Fct->NbrParameters; i++) {
+    const double wi = 2. * M_PI * Fct->Parameters[i];
+    for(int j = 0; j < nbrPairs; j++) {
+      if(!(std::fabs(w[j] - wi) <= 1e-10 * w[j])) continue;
+      for(int k = 0; k < c; k++) {
+        r.Val[2 * MAX_DIM * j + k] += A[2 * i].Val[k];
+        r.Val[2 * MAX_DIM * j + MAX_DIM + k] += A[2 * i + 1].Val[k];
+      }
+    }
+  }
+  *V = r;
+}
+
 void F_Complex_MH(Call *Fct, Value *A, Value *V)
 {
   int n = Fct->NbrParameters, c = Cal_NbrComponents(A[0].Type);
@@ -221,8 +244,8 @@ void F_Complex_MH(Call *Fct, Value *A, Value *V)
     Msg_Error("Unknown type of arguments in function 'Complex_MH'");
     return;
   }
-  if(Cal_NbrHar() != 1) {  // the pulsations belong to the Dof data, built later
-    Msg_Error("Built-in function 'Complex_MH' is not yet available for complex systems");
+  if(Cal_NbrHar() != 1) {
+    complexMH(Fct, A, V, c);
     return;
   }
   double sum[MAX_DIM] = {0.};

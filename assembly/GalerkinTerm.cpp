@@ -1,7 +1,9 @@
 // assembly/GalerkinTerm.cpp: preparation and element integration of Galerkin terms: basis
 // functions by operator, change of coordinates per side, the coefficient per point (per Dof
-// when it holds Dof{}), the metric tensor, the symmetric half matrix and the hand-over of the
-// element matrix to the term's assembly function or, when the scheme allows, as one block.
+// when it holds Dof{}), the metric tensor, the symmetric half matrix, the closed form of the
+// Analytic type, one matrix per source element for an integral Dof quantity, and the
+// hand-over of the element matrix to the term's assembly function or, when the scheme allows,
+// as one block.
 // Reads:   Problem_S (Jacobian and integration methods, expressions), Current (NbrHar, DofData),
 //          the element in hand.  Writes: Current point fields, EntityOfBasisFunction,
 //          ElementAssemblyMode (cleared after the element); the element's Jacobian fields.
@@ -14,6 +16,8 @@
 #include "assembly/Cal_WholeQuantity.h"
 #include "assembly/EvaluationState.h"
 #include "assembly/FormRules.h"
+#include "assembly/IntegralQuantity.h"
+#include "assembly/MultiHarmonic.h"
 #include "assembly/Value.h"
 #include "assembly/ValueOperations.h"
 #include "common/Malloc.h"
@@ -22,6 +26,7 @@
 #include "geometry/ElementTypes.h"
 #include "geometry/GeoData.h"
 #include "geometry/Jacobian.h"
+#include "geometry/SourceTrace.h"
 #include "language/KeywordTables.h"
 #include "language/ProblemStructure.h"
 
@@ -139,6 +144,28 @@ static int mayChoosePairs(GrowList *WQ, int Depth)
   return 0;
 }
 
+// prepareIntegral: the working data of an integral Dof quantity; the term takes it as it is
+// (no operator, metric or trace on it).
+static int prepareIntegral(GalerkinTerm *T, GalerkinTermWork *W, QuantityOnElement *QS, QuantityOnElement *Q)
+{
+  const char *name = Q->DefineQuantity->Name ? Q->DefineQuantity->Name : "?";
+  if(T->DofOperator != OP_NOOP) {
+    Msg_Error("Operator acting on Integral Quantity");
+    return -1;
+  }
+  if(T->MetricTensorIndex >= 0 || W->Dof.OnTrace) {
+    Msg_Error("No metric tensor or trace on Integral Quantity '%s' in a Galerkin term", name);
+    return -1;
+  }
+  W->Integral = (IntegralQuantityWork *)Calloc(1, sizeof(IntegralQuantityWork));
+  if(Cal_PrepareIntegralQuantity(W->Integral, QS, Q) < 0) return -1;
+  if(!W->Integral->Space) {
+    Msg_Error("Integral Quantity '%s' holds no Dof{} to be the unknown of a Galerkin term", name);
+    return -1;
+  }
+  return 0;
+}
+
 int Cal_PrepareGalerkinTerm(GalerkinTerm *T, QuantityOnElement *QS)
 {
   Cal_FreeGalerkinTerm(T);
@@ -167,6 +194,7 @@ int Cal_PrepareGalerkinTerm(GalerkinTerm *T, QuantityOnElement *QS)
     if(W->DofKind == GALERKIN_DOF_LOCAL && setupSide(&W->Dof, Q, T->DofOperator) < 0) rc = -1;
     W->Dof.Q = Q;
     W->Dof.OnTrace = T->DofInTrace || onTrace(T, T->DofQuantityIndex);
+    if(W->DofKind == GALERKIN_DOF_INTEGRAL && prepareIntegral(T, W, QS, Q) < 0) rc = -1;
   }
   W->Symmetric = W->DofKind == GALERKIN_DOF_LOCAL && T->DofQuantityIndex == T->TestQuantityIndex &&
                  T->DofOperator == T->TestOperator && !T->FullMatrix && !W->Dof.OnTrace && !W->Equ.OnTrace;
@@ -189,6 +217,7 @@ int Cal_PrepareGalerkinTerm(GalerkinTerm *T, QuantityOnElement *QS)
                 : nullptr;
   W->ValuesChoosePairs = mayChoosePairs(T->WholeQuantity, 0) || expressionMayChoosePairs(T->MetricTensorIndex, 0) ||
                          (T->TestShape == 2 && expressionMayChoosePairs(T->TestShapeExpression, 0));
+  if(MH_PrepareGalerkinTermJacNL(T) < 0) rc = -1;  // a coefficient holding MHJacNL
   return rc;
 }
 
@@ -198,6 +227,7 @@ void Cal_FreeGalerkinTerm(GalerkinTerm *T)
   if(!W) return;
   Free(W->Equ.Functions);
   Free(W->Dof.Functions);
+  Free(W->Integral);
   Free(W);
   T->WorkData = nullptr;
 }
@@ -294,7 +324,7 @@ static void jacobianAt(Element *E, JacobianFunction F, int Dim, IntegrationRule 
 // The element matrix: NbrHar doubles per pair.
 static double Ek[NBR_MAX_BASISFUNCTIONS][NBR_MAX_BASISFUNCTIONS][NBR_MAX_HARMONIC];
 
-static JacobianCase *jacobianCaseOf(JacobianMethod *JM, int Region)
+JacobianCase *Cal_JacobianCaseOfRegion(JacobianMethod *JM, int Region)
 {
   int n = JM->JacobianCase ? List_Count(JM->JacobianCase) : 0;
   for(int k = 0; k < n; k++) {
@@ -451,7 +481,7 @@ static void printMatrix(Dof **Equ, int N, int M)
 }
 
 // The integration rule of the case for E's type, or null after the message.
-static IntegrationCaseElement *ruleOf(IntegrationCase *IC, IntegrationMethod *IM, Element *E)
+IntegrationCaseElement *Cal_IntegrationRuleOf(IntegrationCase *IC, IntegrationMethod *IM, Element *E)
 {
   int n = IC->Case ? List_Count(IC->Case) : 0;
   for(int k = 0; k < n; k++) {
@@ -509,15 +539,102 @@ static int testShape(GalerkinTerm *T, QuantityOnElement *QS, double u, double v,
 // the same type and region; -1 after the message.
 namespace {
 struct ElementSetup {
-  IntegrationCaseElement *Rule;
+  IntegrationCaseElement *Rule;        // null for the closed form
   JacobianCase *Case;
   JacobianFunction Function;
   int Dimension;
+  int Analytic;                        // the closed form of Cal_AnalyticIntegration
 };
 }  // namespace
 
+// Codes of Kw_JacobianTypes: Vol, the one Jacobian of the closed form, and the
+// transformations to infinity of exterior domains.
+enum { JACOBIAN_VOL = 3 };
+static int exteriorJacobian(int Type)
+{
+  switch(Type) {
+  case 30: case 31: case 41: case 51: case 60: case 61: case 71: case 81: case 90: case 100: return 1;
+  default: return 0;
+  }
+}
+
+// The Dof-side function of entry j (the Equ side's for a symmetric term); null for a term
+// without a local Dof{}.
+static BasisFunctionPointer dofFunction(const GalerkinTermWork *W, int j)
+{
+  if(W->Symmetric) return W->Equ.Functions[functionIndex(&W->Equ, &W->Equ.Q->BasisFunction[j])];
+  if(W->DofKind != GALERKIN_DOF_LOCAL) return nullptr;
+  return W->Dof.Functions[functionIndex(&W->Dof, &W->Dof.Q->BasisFunction[j])];
+}
+
+// Whether terms From .. To - 1 of WQ make one value on their own (no term reaches below
+// them); kinds whose effect on the stack is not plain are not taken.
+static int oneValue(GrowList *WQ, int From, int To)
+{
+  int depth = 0;
+  for(int t = From; t < To; t++) {
+    const WholeQuantity *q = (const WholeQuantity *)List_ElementPtr(WQ, t);
+    int pops;
+    switch(q->Type) {
+    case WQ_CONSTANT: case WQ_CURRENTVALUE: case WQ_ARGUMENT: case WQ_VALUESAVED: case WQ_QUANTITY: pops = 0; break;
+    case WQ_UNARYOPERATOR: pops = 1; break;
+    case WQ_BINARYOPERATOR: pops = 2; break;
+    case WQ_EXPRESSION: pops = q->Case.Expression.NbrArguments; break;
+    case WQ_BUILTIN: case WQ_BUILTINFORWARD: pops = q->Case.Function.NbrArguments; break;
+    default: return 0;
+    }
+    if(pops > depth) return 0;
+    depth += 1 - pops;
+  }
+  return depth == 1;
+}
+
+// The coefficient is Dof{} itself, or a factor times Dof{} ([c * Dof{}] or [Dof{} * c]), with
+// nothing else acting on either side: the closed form takes the factor once per element.
+static int analyticShape(const GalerkinTerm *T, const GalerkinTermWork *W)
+{
+  if(T->TestShape == 2 || T->MetricTensorIndex >= 0 || W->Dof.OnTrace || W->Equ.OnTrace) return 0;
+  if(W->IdentityCoefficient) return 1;
+  const int n = T->WholeQuantity ? List_Count(T->WholeQuantity) : 0, p = T->DofTermPosition;
+  if(n < 3 || (p != 0 && p != n - 2)) return 0;
+  const WholeQuantity *last = (const WholeQuantity *)List_ElementPtr(T->WholeQuantity, n - 1);
+  if(last->Type != WQ_BINARYOPERATOR || last->Case.Operator.TypeOperator != 3) return 0;
+  return p == 0 ? oneValue(T->WholeQuantity, 1, n - 1) : oneValue(T->WholeQuantity, 0, n - 2);
+}
+
+// The closed form applies to every pair of E's basis functions, to its Jacobian and to the
+// coefficient: checked before the element adds anything, so that no case becomes a silent
+// zero matrix.
+static int analyticSetup(Element *E, GalerkinTerm *T, GalerkinTermWork *W, ElementSetup *S)
+{
+  const QuantityOnElement *QE = W->Equ.Q;
+  const int N = QE->NbrElementaryBasisFunction;
+  const int M = W->Symmetric ? N : W->DofKind == GALERKIN_DOF_LOCAL ? W->Dof.Q->NbrElementaryBasisFunction : 1;
+  BasisFunctionPointer f0 = W->Equ.Functions[functionIndex(&W->Equ, &QE->BasisFunction[0])];
+  for(int i = 0; i < N; i++)
+    if(Cal_AnalyticIntegrationSupported(E->Type, W->Equ.Functions[functionIndex(&W->Equ, &QE->BasisFunction[i])],
+                                        dofFunction(W, 0)) < 0)
+      return -1;
+  for(int j = 1; j < M; j++)
+    if(Cal_AnalyticIntegrationSupported(E->Type, f0, dofFunction(W, j)) < 0) return -1;
+  if(S->Case->TypeJacobian != JACOBIAN_VOL) {
+    if(exteriorJacobian(S->Case->TypeJacobian)) Msg_Error("Exterior analytical integration not implemented");
+    else Msg_Error("No analytic integration with Jacobian %s (only Vol)",
+                   Kw_NameOfCode(Kw_JacobianTypes, S->Case->TypeJacobian));
+    return -1;
+  }
+  if(!analyticShape(T, W)) {
+    Msg_Error("Bad expression for full analytic integration");
+    return -1;
+  }
+  S->Rule = nullptr;
+  S->Analytic = 1;
+  return 0;
+}
+
 static int elementSetup(Element *E, GalerkinTerm *T, GalerkinTermWork *W, ElementSetup *S)
 {
+  S->Analytic = 0;
   IntegrationMethod *IM = W->Method ? W->Method
                         : (IntegrationMethod *)List_ElementPtr(Problem_S.IntegrationMethod, T->IntegrationMethodIndex);
   if(IM->CriterionIndex < 0 && W->LastType == E->Type && W->LastRegion == E->Region && W->LastRule) {
@@ -529,20 +646,17 @@ static int elementSetup(Element *E, GalerkinTerm *T, GalerkinTermWork *W, Elemen
   JacobianMethod *JM = (JacobianMethod *)List_ElementPtr(Problem_S.JacobianMethod, T->JacobianMethodIndex);
   IntegrationCase *IC = Get_IntegrationCase(E, IM->IntegrationCase, IM->CriterionIndex);
   if(!IC) return -1;
-  if(!(S->Case = jacobianCaseOf(JM, E->Region))) {
+  if(!(S->Case = Cal_JacobianCaseOfRegion(JM, E->Region))) {
     Msg_Error("Undefined Jacobian in Region %d", E->Region);
     return -1;
   }
   if(!(S->Function = jacobianFunction(S->Case->TypeJacobian, E->Type, &S->Dimension))) return -1;
-  if(IC->Type == INTEGRATION_ANALYTIC) {
-    Msg_Error("Cal_AnalyticIntegration is not yet available");
-    return -1;
-  }
+  if(IC->Type == INTEGRATION_ANALYTIC) return analyticSetup(E, T, W, S);
   if(IC->Type != INTEGRATION_GAUSS && IC->Type != INTEGRATION_GAUSSLEGENDRE) {
     Msg_Error("Unknown type of Integration method (%s)", IM->Name);
     return -1;
   }
-  if(!(S->Rule = ruleOf(IC, IM, E))) return -1;
+  if(!(S->Rule = Cal_IntegrationRuleOf(IC, IM, E))) return -1;
   W->LastType = E->Type, W->LastRegion = E->Region, W->LastRule = S->Rule;
   W->LastJacobianCase = S->Case, W->LastJacobianFunction = S->Function, W->LastDimension = S->Dimension;
   return 0;
@@ -696,16 +810,148 @@ static int entryCount(int n)
   return n;
 }
 
+// --- the closed form --------------------------------------------------------------------------
+
+// analyticMatrix: each pair's closed-form integral times the coefficient, taken once at the
+// centroid with Dof{} standing for 1; -1 after the message.
+static int analyticMatrix(Element *E, GalerkinTerm *T, GalerkinTermWork *W, QuantityOnElement *QS, int N, int M,
+                          int NbrHar)
+{
+  const double u = 1. / 3., v = 1. / 3., w = 0.;
+  Get_ShapeFunctionsAtPoint(E, u, v, w);
+  double x = 0., y = 0., z = 0.;
+  for(int k = 0; k < E->GeoElement->NbrNodes; k++) x += E->n[k] * E->x[k], y += E->n[k] * E->y[k], z += E->n[k] * E->z[k];
+  Current.u = u, Current.v = v, Current.w = w;
+  Current.x = x, Current.y = y, Current.z = z;
+  const QuantityOnElement *QE = W->Equ.Q, *QD = W->Symmetric ? QE : W->Dof.Q;
+  const double one[3] = {1., 0., 0.};
+  Value c;
+  toValue(SCALAR, one, &c);
+  const int errors = Msg.errorCount;
+  if(!W->IdentityCoefficient) {
+    Current.EntityOfBasisFunction[0] = QD->BasisFunction[0].CodeEntity;
+    Cal_WholeQuantity(E, QS, T->WholeQuantity, u, v, w, T->DofTermPosition, 1, &c);
+  }
+  if(Msg.errorCount != errors) return -1;
+  if(c.Type != SCALAR) {
+    Msg_Error("Bad expression for full analytic integration");
+    return -1;
+  }
+  for(int i = 0; i < N; i++) {
+    BasisFunctionPointer fi = W->Equ.Functions[functionIndex(&W->Equ, &QE->BasisFunction[i])];
+    for(int j = 0; j < M; j++) {
+      double a = Cal_AnalyticIntegration(E, fi, dofFunction(W, j), QE->BasisFunction[i].NumEntityInElement,
+                                         QD->BasisFunction[j].NumEntityInElement);
+      for(int h = 0; h < NbrHar && h < NBR_MAX_HARMONIC; h++) Ek[i][j][h] = a * c.Val[MAX_DIM * h];
+    }
+  }
+  return Msg.errorCount == errors ? 0 : -1;
+}
+
+// --- a term whose Dof quantity is integral ----------------------------------------------------
+
+// outerPoint: E's shape functions, Jacobian and real point at point q of its rule, and the
+// Equ values there (times the test-side factor); returns the integration factor, or -1.
+static double outerPoint(Element *E, GalerkinTerm *T, GalerkinTermWork *W, QuantityOnElement *QS,
+                         const ElementSetup *S, ShapeCache *SC, int q, int N, PointValues *P)
+{
+  const int nbrNodes = E->GeoElement->NbrNodes, nbrPoints = S->Rule->NumberOfPoints;
+  double u, v, w, weight;
+  if(SC) {
+    u = SC->u[q], v = SC->v[q], w = SC->w[q], weight = SC->weight[q];
+    memcpy(E->n, SC->n[q], nbrNodes * sizeof(double));
+    memcpy(E->dndu, SC->dndu[q], nbrNodes * sizeof(E->dndu[0]));
+  }
+  else {
+    S->Rule->Function(nbrPoints, q, u, v, w, weight);
+    Get_ShapeFunctionsAtPoint(E, u, v, w);
+  }
+  jacobianAt(E, S->Function, S->Dimension, S->Rule->Function, nbrPoints, q);
+  double x = 0., y = 0., z = 0.;
+  for(int k = 0; k < nbrNodes; k++) x += E->n[k] * E->x[k], y += E->n[k] * E->y[k], z += E->n[k] * E->z[k];
+  Current.u = u, Current.v = v, Current.w = w;
+  Current.x = x, Current.y = y, Current.z = z;
+  for(int i = 0; i < N; i++) {
+    referenceValue(&W->Equ, &W->Equ.Q->BasisFunction[i], E, u, v, w, P->EquRef[i]);
+    W->Equ.Change(E, P->EquRef[i], P->EquMapped[i]);
+  }
+  if(T->TestShape == 2 && testShape(T, QS, u, v, w, N, W->Equ.ValueType, P->EquMapped) < 0) return -1.;
+  return weight * std::fabs(E->DetJac);
+}
+
+// integralSource: the element matrix of E's test functions against the integral over source
+// element Src of the kernel times each of its M Dofs, times the coefficient; -1 after an error.
+static int integralSource(Element *E, GalerkinTerm *T, GalerkinTermWork *W, QuantityOnElement *QS,
+                          const ElementSetup *S, ShapeCache *SC, int N, int M, int NbrHar, PointValues *P)
+{
+  IntegralQuantityWork *I = W->Integral;
+  const int identity = T->WholeQuantity && List_Count(T->WholeQuantity) == 1 && T->DofTermPosition == 0;
+  const int errors = Msg.errorCount;
+  for(int i = 0; i < N; i++) memset(Ek[i], 0, M * sizeof(Ek[i][0]));
+  for(int q = 0; q < S->Rule->NumberOfPoints && Msg.errorCount == errors; q++) {
+    const double f = outerPoint(E, T, W, QS, S, SC, q, N, P);
+    if(f < 0. || Cal_IntegralQuantityValues(E, I, P->Vals) != M) break;
+    if(!identity) {
+      for(int j = 0; j < M; j++) Current.EntityOfBasisFunction[j] = I->Sources->BasisFunction[j].CodeEntity;
+      Cal_WholeQuantity(E, QS, T->WholeQuantity, Current.u, Current.v, Current.w, T->DofTermPosition, M, P->Vals);
+    }
+    accumulate(W, N, M, NbrHar, P, f, 0);
+  }
+  return Msg.errorCount == errors ? 0 : -1;
+}
+
+// computeIntegralTerm: the source elements of the quantity's support one by one: their Dofs,
+// the element matrix, its hand-over; the next source reuses the matrix.
+static void computeIntegralTerm(Element *E, GalerkinTerm *T, GalerkinTermWork *W, QuantityOnElement *QS, int N)
+{
+  IntegralQuantityWork *I = W->Integral;
+  const int NbrHar = Current.NbrHar > 0 ? Current.NbrHar : 1;
+  ElementSetup S;
+  if(!I || elementSetup(E, T, W, &S) < 0) return;
+  E->JacobianCase = S.Case;
+  Dof *EquDofs[NBR_MAX_BASISFUNCTIONS], *UnkDofs[NBR_MAX_BASISFUNCTIONS];
+  for(int i = 0; i < N; i++) EquDofs[i] = W->Equ.Q->BasisFunction[i].Dof;
+  Get_FillElementCoordinates(E);
+  ShapeCache *SC = shapesOf(E, S.Rule->Function, S.Rule->NumberOfPoints);
+  Element *savedSource = E->ElementSource;
+  const int errors = Msg.errorCount;
+  PointValues P;
+  if(Get_SourceWalkStart(E, I->Quantity->InIndex) == 0) {
+    Element *Src = E->ElementSource;
+    while(Msg.errorCount == errors && Get_SourceWalkNext(Src)) {
+      Src->NumLastElementForNodesCoordinates = -1;  // the walk's record is reused for every source
+      Get_FillElementCoordinates(Src);
+      if(Cal_InitIntegralQuantity(E, I, I->Quantity) < 0) break;
+      const int M = entryCount(Cal_CollectIntegralQuantityDofs(I, Src));
+      if(M == 0) continue;
+      for(int j = 0; j < M; j++) UnkDofs[j] = I->Sources->BasisFunction[j].Dof;
+      if(patternWalk && handOverPattern(W, EquDofs, N, UnkDofs, M, NbrHar)) continue;
+      Current.ElementAssemblyMode = 0;
+      const int rc = integralSource(E, T, W, QS, &S, SC, N, M, NbrHar, &P);
+      const int mode = Current.ElementAssemblyMode;
+      Current.ElementAssemblyMode = 0;
+      if(rc < 0) break;
+      if(Msg.verbosity >= 10) printMatrix(EquDofs, N, M);
+      handOver(W, EquDofs, N, UnkDofs, M, NbrHar, mode);
+    }
+  }
+  I->Sources->NbrElementaryBasisFunction = 0;
+  I->Sources->NumLastElementForFunctionSpace = -1;
+  E->ElementSource = savedSource;
+  Current.Element = E;
+}
+
 void Cal_ComputeGalerkinTerm(Element *E, GalerkinTerm *T, QuantityOnElement *QS)
 {
   GalerkinTermWork *W = T->WorkData;
+  if(W && W->MHJacNL.Marker) return MH_ComputeGalerkinTermJacNL(E, T, QS);  // harmonic balance
   Current.ElementAssemblyMode = 0;
   if(!W || !W->Equ.Functions) return;
   QuantityOnElement *QE = W->Equ.Q, *QD = W->Dof.Q;
   const int N = entryCount(QE->NbrElementaryBasisFunction);
   if(N == 0) return;
   if(W->DofKind == GALERKIN_DOF_INTEGRAL) {
-    Msg_Error("Cal_InitIntegralQuantity is not yet available");
+    computeIntegralTerm(E, T, W, QS, N);
     return;
   }
   const int M = W->DofKind == GALERKIN_DOF_NONE ? 1 : W->Symmetric ? N : entryCount(QD->NbrElementaryBasisFunction);
@@ -724,6 +970,15 @@ void Cal_ComputeGalerkinTerm(Element *E, GalerkinTerm *T, QuantityOnElement *QS)
   // A symmetric term fills its lower triangle; the upper one is mirrored from it.
   for(int i = 0; i < N; i++) memset(Ek[i], 0, (W->Symmetric ? i + 1 : M) * sizeof(Ek[i][0]));
   Get_FillElementCoordinates(E);
+  if(S.Analytic) {
+    const int rc = analyticMatrix(E, T, W, QS, N, M, NbrHar);
+    const int mode = Current.ElementAssemblyMode;
+    Current.ElementAssemblyMode = 0;
+    if(rc < 0) return;
+    if(Msg.verbosity >= 10) printMatrix(EquDofs, N, M);
+    handOver(W, EquDofs, N, UnkDofs, M, NbrHar, mode);
+    return;
+  }
 
   const int nbrNodes = E->GeoElement->NbrNodes, nbrPoints = S.Rule->NumberOfPoints;
   const int hasCoefficient = W->DofKind == GALERKIN_DOF_NONE || !W->IdentityCoefficient;

@@ -58,25 +58,45 @@ struct GalerkinTermWork {
   int DirectDofValues;                 // the Dof values are the mapped Equ values (one harmonic)
   struct IntegrationMethod *Method;    // of IntegrationMethodIndex
   int ValuesChoosePairs;               // an expression may set ElementAssemblyMode (VirtualWork)
+  struct IntegralQuantityWork *Integral;  // owned; the Dof quantity of an integral term
+  // The harmonic-balance coefficient (MH_PrepareGalerkinTermJacNL); Marker null otherwise.
+  struct {
+    const struct WholeQuantity *Marker;  // the MHJacNL term of the coefficient
+    double Factor;                       // the constant of the five-term form, else 1
+    int FreqOffSet;                      // harmonic entries J couples apart (even, <= NbrHar - 2)
+  } MHJacNL;
 };
 
 // Cal_PrepareGalerkinTerm: fills the working data of the term (T->WorkData, owned by the
 // term until Cal_FreeGalerkinTerm) from the formulation's storages QS.
 // State: reads Problem_S, Current.NbrHar.  On failure: "Integration method missing in equation
 // term", "Jacobian method missing in equation term", "Unknown type of Form (%d)", "Unknown type
-// of Operator for Galerkin term (%d)", the form-rule errors; returns -1 (the work is still
-// made, so the walk can free it).
+// of Operator for Galerkin term (%d)", the form-rule errors; for an integral Dof quantity
+// "Operator acting on Integral Quantity", "No metric tensor or trace on Integral Quantity '%s'
+// in a Galerkin term", "Integral Quantity '%s' holds no Dof{} to be the unknown of a Galerkin
+// term"; returns -1 (the work is still made, so the walk can free it).
 int Cal_PrepareGalerkinTerm(struct GalerkinTerm *T, struct QuantityOnElement *QS);
 // Cal_FreeGalerkinTerm: releases T->WorkData and clears it (null accepted).
 void Cal_FreeGalerkinTerm(struct GalerkinTerm *T);
 
 // Cal_ComputeGalerkinTerm: integrates the term on Element (entries collected) and hands the
-// element matrix to the assembly function (or adds it as one block).
+// element matrix to the assembly function (or adds it as one block); for an integral Dof
+// quantity, one matrix per source element of its support; for the Analytic type, the closed
+// form of grad x grad on triangles (every other case is refused before anything is added).
 // State: Current (point, ElementAssemblyMode, EntityOfBasisFunction), the element's Jacobian
-// fields.  On failure: the errors of the Part ("Undefined Jacobian in Region %d", ...); the
-// element then adds nothing. More than NBR_MAX_BASISFUNCTIONS entries is fatal.
+// fields.  On failure: "Undefined Jacobian in Region %d", "Bad expression for full analytic
+// integration", "Exterior analytical integration not implemented", the integral-quantity
+// errors, ...; the element (or source) then adds nothing. More than NBR_MAX_BASISFUNCTIONS
+// entries is fatal.
 void Cal_ComputeGalerkinTerm(struct Element *Element, struct GalerkinTerm *T,
                              struct QuantityOnElement *QS);
+// Cal_JacobianCaseOfRegion: the first case of JM whose region group holds Region (a case
+// without a group or with All holds every region); null when none does.  State: Problem_S.
+struct JacobianCase *Cal_JacobianCaseOfRegion(struct JacobianMethod *JM, int Region);
+// Cal_IntegrationRuleOf: the rule of IC for E's element type; null after "Unknown type of
+// Element (%s) for Integration method (%s)" (IM names the method).
+struct IntegrationCaseElement *Cal_IntegrationRuleOf(struct IntegrationCase *IC, struct IntegrationMethod *IM,
+                                                     struct Element *E);
 // Cal_SetPatternWalk: while On, Cal_ComputeGalerkinTerm only hands over which pairs an element
 // couples (placeholder values 1, no integration): the walk that records the matrix pattern,
 // whose pairs never depend on the values (a harmonic coupling, or a term whose expressions may

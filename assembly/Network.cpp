@@ -51,10 +51,14 @@ Network *Generate_Network(GrowList *Cases)
     return (int)(std::lower_bound(nodes.begin(), nodes.end(), node) - nodes.begin()) - 1;
   };
 
-  // Incidence; a branch from a node to itself contributes nothing.
+  // A branch from a node to itself would write -1 and +1 into one incidence entry.
+  for(int i = 0; i < nbrBranch; i++)
+    if(first[i] == second[i]) {
+      Msg_Error("Bad network");
+      return nullptr;
+    }
   std::vector<std::vector<int>> inc(nbrNode, std::vector<int>(nbrBranch, 0));
   for(int i = 0; i < nbrBranch; i++) {
-    if(first[i] == second[i]) continue;
     int r1 = row(first[i]), r2 = row(second[i]);
     if(r1 >= 0) inc[r1][i] = -1;
     if(r2 >= 0) inc[r2][i] = 1;

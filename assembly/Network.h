@@ -16,8 +16,8 @@ struct Network {
 // Generate_Network: builds the network of a list of branches.
 // In: Cases, a list of ConstraintCase whose Case.Branch holds the two node numbers.
 // State: none.  On failure: Msg_Error "No branch in Network" (empty or null list) or
-//        "Bad network" (not connected, or a reduction that leaves the entries -1, 0, 1);
-//        returns null and allocates nothing.
+//        "Bad network" (not connected, a branch from a node to itself, or a reduction that
+//        leaves the entries -1, 0, 1); returns null and allocates nothing.
 Network *Generate_Network(GrowList *Cases);
 
 // Network_Free: releases a network (null accepted).

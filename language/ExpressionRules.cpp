@@ -40,9 +40,7 @@ static int dofTermPosition = -2, noDofTermPosition = -1;
 static int tracedDofOperator = 0, tracedDofIndex = -1;
 static int lastOperator = 0, lastIndex = -1;
 static GrowList *quantities = nullptr;                // the formulation's quantities, or null
-static int (*functionSpaceOf)(int) = nullptr;
 static int definitionIsReference = 0;                 // the last definition was Function[g]
-
 
 void Parser_ResetRules()
 {
@@ -327,7 +325,6 @@ void WQ_Call(char *name, int nbrArguments, GrowList *parameters)
 
 // --- quantities ----------------------------------------------------------------------------
 void WQ_SetQuantityList(GrowList *Quantities) { quantities = Quantities; }
-void WQ_SetFunctionSpaceOf(int (*FunctionSpaceOf)(int)) { functionSpaceOf = FunctionSpaceOf; }
 
 void WQ_LastQuantity(int *Operator, int *Index)
 {
@@ -492,7 +489,8 @@ void WQ_Cast(char *name)
   GrowList *l = WQ_Pop();
   int i = List_FindIndexLinear(quantities, name, Cmp_QuantityName);
   int type = 0, space = -1;
-  if(i >= 0) space = functionSpaceOf ? functionSpaceOf(i) : -1;
+  // the space of the quantity itself: in a PostProcessing block no formulation is being read
+  if(i >= 0) space = ((DefineQuantity *)List_ElementPtr(quantities, i))->FunctionSpaceIndex;
   else if(!strcmp(name, "Real")) type = 1;
   else if(!strcmp(name, "Complex")) type = 2;
   else Parser_ErrorFormat("Unknown Cast: %s", name);

@@ -130,7 +130,6 @@ void Formulation_Begin()
   form = Formulation{};
   form.Type = FORMULATION_FEM;
   WQ_SetQuantityList(nullptr);
-  WQ_SetFunctionSpaceOf(functionSpaceOfQuantity);
 }
 
 void Formulation_Name(char *name)

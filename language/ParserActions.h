@@ -103,8 +103,6 @@ void WQ_ShowValue(double n);
 void WQ_LastQuantity(int *Operator, int *Index);
 // WQ_SetQuantityList: the current formulation's quantity list (null outside a formulation).
 void WQ_SetQuantityList(GrowList *Quantities);
-// WQ_SetFunctionSpaceOf: how a cast finds the function space of a quantity (null: -1).
-void WQ_SetFunctionSpaceOf(int (*FunctionSpaceOf)(int Index));
 
 int Expression_Constant(double a);                 // Constant[a]
 int Expression_Named(char *name);                  // Function[g]; frees name

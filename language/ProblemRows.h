@@ -254,6 +254,7 @@ struct DefineQuantity {
                                    // one-element list of the global-quantity index (owned)
   GrowList *DummyFrequency;        // doubles, null without the item
   int IndexOfSystem;               // -1 for none
+  struct DofData *DofData;         // of that system: null after parsing; set by the driver
   void *FrequencySpectrum;         // not set by the parser
   // integral quantities
   GrowList *WholeQuantity;         // the kernel expression

@@ -6,13 +6,14 @@
 // Errors: "No available function space for quantity", "No available data to interpolate
 //         quantity", "Unknown Form type in 'Pos_FemInterpolation'", "Operator acting on
 //         Integral Quantity"; warning "No element found in mesh for LocalQuantity
-//         interpolation" (value 0). Locating the point in another mesh, global quantities and
-//         integral quantities report that they are not yet available.
+//         interpolation" (value 0). Locating the point in another mesh reports that it is
+//         not yet available. Integral quantities: assembly/IntegralQuantity.h.
 #include "PostElement.h"
 #include "assembly/Cal_WholeQuantity.h"
 #include "assembly/DofData.h"
 #include "assembly/EvaluationState.h"
 #include "assembly/FormRules.h"
+#include "assembly/IntegralQuantity.h"
 #include "assembly/QuantityOnElement.h"
 #include "assembly/Value.h"
 #include "common/Message.h"
@@ -81,6 +82,25 @@ static void localQuantity(Element *E, QuantityOnElement *Q, int TypeOperator, Va
     for(int c = 0; c < (vector ? 3 : 1); c++) V->Val[MAX_DIM * h + c] = sum[h][c];
 }
 
+// globalQuantity: the region's Dof value (real with one harmonic, complex per pair), or for a
+// basis-function term 1 on the quantity's own region and 0 elsewhere.
+static void globalQuantity(DofData *D, QuantityOnElement *Q, int TypeQuantity, Value *V)
+{
+  QuantityEntry *e = Q->NbrElementaryBasisFunction == 1 ? &Q->BasisFunction[0] : nullptr;
+  if(TypeQuantity == QUANTITY_BF) {
+    V->Val[0] = e && e->CodeEntity == Current.Region ? 1. : 0.;
+    return;
+  }
+  if(!e || !e->Dof) return;
+  if(Current.NbrHar <= 1) {
+    V->Val[0] = Dof_GetRealDofValue(D, e->Dof);
+    return;
+  }
+  for(int p = 0; p < Current.NbrHar / 2 && p < NBR_MAX_HARMONIC / 2; p++)
+    Dof_GetComplexDofValue(D, e->Dof + (2 * p) / DOF_HARMONIC_STEP, &V->Val[MAX_DIM * 2 * p],
+                           &V->Val[MAX_DIM * (2 * p + 1)]);
+}
+
 void Pos_FemInterpolation(Element *E, QuantityOnElement *QS0, QuantityOnElement *Q, int TypeQuantity,
                           int TypeOperator, int Dimension, int Force, Value *V)
 {
@@ -89,7 +109,7 @@ void Pos_FemInterpolation(Element *E, QuantityOnElement *QS0, QuantityOnElement 
   int kind = DQ ? DQ->Type : QUANTITY_LOCAL;
   if(kind == QUANTITY_INTEGRAL || (kind == 4 && !(Q && Q->FunctionSpace))) {
     if(TypeOperator != OP_NOOP) Msg_Error("Operator acting on Integral Quantity");
-    else Msg_Error("Integral quantities are not yet available in Pos_FemInterpolation");
+    else Cal_IntegralQuantityAtPoint(E, QS0, Q, V);  // over the sources of its support
     return;
   }
   if(!Q || !Q->FunctionSpace) {
@@ -101,13 +121,13 @@ void Pos_FemInterpolation(Element *E, QuantityOnElement *QS0, QuantityOnElement 
     Msg_Error("No available data to interpolate quantity");
     return;
   }
+  if(kind == QUANTITY_GLOBAL) {  // one value per region: no point to locate
+    globalQuantity(D, Q, TypeQuantity, V);
+    return;
+  }
   GeoData *G = Geo_GetCurrentGeoData();
   if(Force || (G && D->GeoDataIndex != G->Num)) {
     Msg_Error("Point location for Pos_FemInterpolation is not yet available");
-    return;
-  }
-  if(kind == QUANTITY_GLOBAL) {
-    Msg_Error("Global quantities are not yet available in Pos_FemInterpolation");
     return;
   }
   if(!E || !E->GeoElement || E->Num == POST_NO_ELEMENT) {

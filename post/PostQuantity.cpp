@@ -10,6 +10,7 @@
 #include "assembly/EvaluationState.h"
 #include "assembly/FormRules.h"
 #include "assembly/FormulationTreatment.h"
+#include "assembly/GlobalQuantity.h"
 #include "assembly/QuantityOnElement.h"
 #include "assembly/ValueOperations.h"
 #include "common/Malloc.h"
@@ -189,11 +190,17 @@ void Cal_PostCumulativeQuantity(PostQuantity *PQ, DefineQuantity *DQ0, QuantityO
 {
   if(T->EvaluationType == 1) {
     if(!Restriction || !inList(Restriction, Current.Region)) return;
-    for(int k = 0; k < T->NbrReferencedQuantities; k++)
-      if(DQ0[T->ReferencedQuantities[k]].Type == QUANTITY_GLOBAL) {
-        Msg_Error("Get_GlobalQuantityDof is not yet available");
-        return;
-      }
+    // The storages of a global term hold the region they last saw.
+    for(int k = 0; k < T->NbrReferencedQuantities; k++) {
+      int q = T->ReferencedQuantities[k];
+      QuantityOnElement *Q = QS0 + q;
+      if(Q->NumLastElementForFunctionSpace == Current.Region) continue;
+      Q->NumLastElementForFunctionSpace = Current.Region;
+      Q->FunctionSpace = DQ0[q].FunctionSpaceIndex >= 0
+                           ? (FunctionSpace *)List_ElementPtr(Problem_S.FunctionSpace, DQ0[q].FunctionSpaceIndex)
+                           : nullptr;
+      if(DQ0[q].Type == QUANTITY_GLOBAL) Get_GlobalQuantityDof(Current.Region, DQ0 + q, Q->FunctionSpace, Q);
+    }
     Value V;
     if(Cal_WholeQuantityInto(E, QS0, T->WholeQuantity, 0., 0., 0., 0, nullptr, &V)) return;
     if(Result->Type == SCALAR && V.Type != SCALAR) Result->Type = V.Type;

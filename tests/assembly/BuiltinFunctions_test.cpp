@@ -389,8 +389,8 @@ TEST(BuiltinFunctionTable, LaterFunctionsAreNotYetAvailable)
 {
   EXPECT_EQ(Test_Call("h_Jiles", {1., 2., 3., 4., 5.}).Error({Test_Value(VECTOR, {0}), Test_Value(VECTOR, {0}), Test_Value(VECTOR, {0})}),
             "Built-in function 'h_Jiles' is not yet available");
-  EXPECT_EQ(Test_Call("Hodge", {0.}).Error({Test_Scalar(1.), Test_Value(TENSOR, {1})}),
-            "Built-in function 'Hodge' is not yet available");
+  EXPECT_EQ(Test_Call("RCSHardSphere", {1., 2.}).Error({Test_Scalar(1.)}),
+            "Built-in function 'RCSHardSphere' is not yet available");
 }
 
 // ---- 6. functions of the current element ----

@@ -213,7 +213,8 @@ TEST(Evaluator, RefusedAndNotYetAvailableKinds)
        q.Case.OperatorAndQuantity.NbrArguments = 5;
        w.c(1).c(2).c(3).c(4).c(5).add(q); }, "Explicit (x,y,z,time) evaluation not implemented"},
     {"1.order", [](Test_WQ &w) { w.add(Test_WQ::term(WQ_ORDER)); }, "Get_MaxOrderOfQuantity is not yet available"},
-    {"1.solid-angle", [](Test_WQ &w) { w.add(Test_WQ::term(WQ_SOLIDANGLE)); }, "Cal_SolidAngle is not yet available"},
+    {"1.solid-angle", [](Test_WQ &w) { w.add(Test_WQ::term(WQ_SOLIDANGLE)); },
+     "Uncompatible Quantity (?) in SolidAngle computation"},
   };
   for(const Case &k : Cases) {
     SCOPED_TRACE(k.Name);
@@ -228,9 +229,12 @@ TEST(Evaluator, RefusedAndNotYetAvailableKinds)
   w.c(1);
   EXPECT_EQ(Test_ErrorOf([&] { Cal_StoreInRegister(&v, -1); }), "Register Size Exceeded (100)");
   EXPECT_EQ(Test_ErrorOf([&] { Cal_StoreInRegister(&v, 100); }), "Register Size Exceeded (100)");
-  // The MHJacNL marker is not evaluated.
+  // The MHJacNL marker belongs to the harmonic-balance Jacobian: met by the plain evaluator
+  // it is an error, never a silent skip.
   w.add(Test_WQ::term(WQ_MHJACNL));
-  EXPECT_EQ(Test_Eval(w).Errors, 0);
+  Test_Eval e(w);
+  EXPECT_EQ(e.Errors, 1);
+  EXPECT_TRUE(e.Says("MHJacNL can only be used in the coefficient of a JacNL term")) << e.Err;
 }
 
 // ---- 2. stack bound ----

@@ -1,6 +1,8 @@
 // tests/assembly/Network_test.cpp: circuit networks from branch lists.
-// 1.* sizes and matrices of small circuits; 2.* Kirchhoff: every loop row is orthogonal to
-// every node row, and each loop holds its own cotree branch; 3.* bad networks.
+// 1.* circuits that build: sizes, the incidence and loop matrices entry by entry (worked out by
+//     hand from the branch orientations: -1 at a branch's first node, +1 at its second, the
+//     smallest node number as reference), and Kirchhoff's orthogonality B·Cᵀ = 0;
+// 2.* bad networks: no branch, two pieces, a branch from a node to itself.
 #include "TestMain.h"
 #include "assembly/Network.h"
 #include "common/Message.h"
@@ -10,7 +12,10 @@
 #include <utility>
 #include <vector>
 
-static GrowList *branches(const std::vector<std::pair<int, int>> &b)
+typedef std::vector<std::pair<int, int>> BranchList;
+typedef std::vector<std::vector<int>> Matrix;
+
+static GrowList *branches(const BranchList &b)
 {
   GrowList *l = List_Create(6, 6, sizeof(ConstraintCase));
   for(auto &p : b) {
@@ -23,73 +28,80 @@ static GrowList *branches(const std::vector<std::pair<int, int>> &b)
   return l;
 }
 
-TEST(Network, SmallCircuits)
-{
-  GrowList *l = branches({{1, 2}});
-  Network *n = Generate_Network(l);
-  ASSERT_NE(n, nullptr);
-  EXPECT_EQ(n->NbrNode, 1);
-  EXPECT_EQ(n->NbrLoop, 0);
-  EXPECT_EQ(n->MatNode[0][0], 1);  // node 1 is the reference
-  Network_Free(n);
-  List_Delete(l);
+struct NetworkCase {
+  const char *Name;
+  BranchList Branches;
+  Matrix Node;  // NbrNode rows
+  Matrix Loop;  // NbrLoop rows
+};
 
-  l = branches({{1, 2}, {2, 3}, {3, 1}});
-  n = Generate_Network(l);
-  ASSERT_NE(n, nullptr);
-  EXPECT_EQ(n->NbrNode, 2);
-  EXPECT_EQ(n->NbrBranch, 3);
-  ASSERT_EQ(n->NbrLoop, 1);
-  EXPECT_EQ(n->MatLoop[0][2], 1);  // the cotree branch
-  EXPECT_EQ(n->MatLoop[0][0], 1);  // the loop runs the same way through the triangle
-  EXPECT_EQ(n->MatLoop[0][1], 1);
-  Network_Free(n);
-  List_Delete(l);
-}
+static const NetworkCase Built[] = {
+  // node 1 is the reference: the one row is node 2's
+  {"1.single-branch", {{1, 2}}, {{1}}, {}},
+  // the smaller number is the reference whatever the branch's orientation
+  {"1.single-branch-reversed", {{5, 2}}, {{-1}}, {}},
+  // the loop runs the way of the branches: U0 + U1 + U2 = 0
+  {"1.triangle", {{1, 2}, {2, 3}, {3, 1}}, {{1, -1, 0}, {0, 1, -1}}, {{1, 1, 1}}},
+  // two branches between the same nodes, numbered with a gap, opposite ways: U0 + U1 = 0
+  {"1.parallel-pair", {{7, 3}, {3, 7}}, {{-1, 1}}, {{1, 1}}},
+  // Wheatstone bridge: arms 1-2, 1-3, 2-4, 3-4, bridge 2-3, source 4-1; tree 0, 1, 3
+  {"1.bridge",
+   {{1, 2}, {1, 3}, {2, 3}, {2, 4}, {3, 4}, {4, 1}},
+   {{1, 0, -1, -1, 0, 0}, {0, 1, 1, 0, -1, 0}, {0, 0, 0, 1, 1, -1}},
+   {{1, -1, 1, 0, 0, 0}, {-1, 1, 0, -1, 1, 0}, {1, 0, 0, 1, 0, 1}}},
+};
 
-TEST(Network, KirchhoffOrthogonality)
+TEST(Network, MatricesOfCircuits)
 {
-  // A bridge with parallel branches, unsorted node numbers and a gap in the numbering.
-  std::vector<std::pair<int, int>> b = {{7, 1}, {1, 3}, {3, 7}, {1, 5}, {5, 3}, {5, 7}, {7, 1}, {3, 5}};
-  GrowList *l = branches(b);
-  Network *n = Generate_Network(l);
-  ASSERT_NE(n, nullptr);
-  EXPECT_EQ(n->NbrNode, 3);
-  EXPECT_EQ(n->NbrLoop, 5);
-  for(int k = 0; k < n->NbrLoop; k++)
-    for(int r = 0; r < n->NbrNode; r++) {
-      int s = 0;
-      for(int j = 0; j < n->NbrBranch; j++) s += n->MatNode[r][j] * n->MatLoop[k][j];
-      EXPECT_EQ(s, 0) << "loop " << k << " node " << r;
-    }
-  // Independent loops: each has a 1 in a column where the others have 0 (its cotree branch).
-  for(int k = 0; k < n->NbrLoop; k++) {
-    bool own = false;
-    for(int j = 0; j < n->NbrBranch && !own; j++) {
-      if(n->MatLoop[k][j] != 1) continue;
-      own = true;
-      for(int m = 0; m < n->NbrLoop; m++)
-        if(m != k && n->MatLoop[m][j]) own = false;
-    }
-    EXPECT_TRUE(own) << "loop " << k;
+  for(const NetworkCase &c : Built) {
+    SCOPED_TRACE(c.Name);
+    GrowList *l = branches(c.Branches);
+    Network *n = Generate_Network(l);
+    ASSERT_NE(n, nullptr);
+    const int b = (int)c.Branches.size();
+    EXPECT_EQ(n->NbrBranch, b);
+    ASSERT_EQ(n->NbrNode, (int)c.Node.size());
+    ASSERT_EQ(n->NbrLoop, (int)c.Loop.size());
+    for(int r = 0; r < n->NbrNode; r++)
+      for(int j = 0; j < b; j++) EXPECT_EQ(n->MatNode[r][j], c.Node[r][j]) << "node row " << r << " branch " << j;
+    for(int k = 0; k < n->NbrLoop; k++)
+      for(int j = 0; j < b; j++) EXPECT_EQ(n->MatLoop[k][j], c.Loop[k][j]) << "loop " << k << " branch " << j;
+    // Kirchhoff: a loop crosses every node cut as often one way as the other.
+    for(int k = 0; k < n->NbrLoop; k++)
+      for(int r = 0; r < n->NbrNode; r++) {
+        int s = 0;
+        for(int j = 0; j < b; j++) s += n->MatNode[r][j] * n->MatLoop[k][j];
+        EXPECT_EQ(s, 0) << "loop " << k << " node " << r;
+      }
+    Network_Free(n);
+    List_Delete(l);
   }
-  Network_Free(n);
-  List_Delete(l);
 }
 
 TEST(Network, BadNetworks)
 {
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(Generate_Network(nullptr), nullptr);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("No branch in Network"), std::string::npos);
-  GrowList *l = branches({{1, 2}, {3, 4}});  // two pieces: no tree spans them
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(Generate_Network(l), nullptr);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("Bad network"), std::string::npos);
-  List_Delete(l);
-  l = branches({{1, 2}, {1, 2}, {3, 4}, {3, 4}});  // as many branches as nodes less one, yet two pieces
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(Generate_Network(l), nullptr);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("Bad network"), std::string::npos);
-  List_Delete(l);
+  struct BadCase { const char *Name; BranchList Branches; bool Null; const char *Message; };
+  const BadCase cases[] = {
+    {"2.no-branch", {}, true, "No branch in Network"},
+    {"2.empty-list", {}, false, "No branch in Network"},
+    {"2.disconnected-pair", {{1, 2}, {3, 4}}, false, "Bad network"},
+    // as many branches as a tree of the nodes needs, yet two pieces
+    {"2.two-pieces-with-loops", {{1, 2}, {1, 2}, {3, 4}, {3, 4}}, false, "Bad network"},
+    // -1 and +1 would fall on one incidence entry
+    {"2.branch-to-itself", {{1, 2}, {2, 2}}, false, "Bad network"},
+    {"2.branch-to-itself-alone", {{3, 3}}, false, "Bad network"},
+  };
+  for(const BadCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    GrowList *l = c.Null ? nullptr : branches(c.Branches);
+    const int errors = Msg.errorCount;
+    testing::internal::CaptureStderr();
+    Network *n = Generate_Network(l);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(n, nullptr);
+    EXPECT_EQ(Msg.errorCount, errors + 1);
+    EXPECT_NE(err.find(c.Message), std::string::npos) << err;
+    Network_Free(n);
+    List_Delete(l);
+  }
 }
