@@ -70,8 +70,8 @@ run_step turns.log "constants-and-loops: constants, lists, loops and printing" t
 
 cd "$top/examples/magnetostatic-core-coil"
 run_step offer.log "magnetostatic-core-coil: what the problem offers" core-coil
-run_step solve.log "magnetostatic-core-coil: solve MagSta_a, print the magnetic energy (J)" \
-  core-coil -solve MagSta_a -pos Energy
+run_step solve.log "magnetostatic-core-coil: solve MagSta_a, maps of a and b, b along a line, the energy (Map_a)" \
+  core-coil -solve MagSta_a -pos Map_a
 
 cd "$top/examples/layered-capacitor"
 run_step solve.log "layered-capacitor: electrostatics of two dielectric layers (EleSta_v, v.pos)" \

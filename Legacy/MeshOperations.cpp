@@ -159,6 +159,7 @@ void Operation_DeformeMesh(ResolutionSystem *S, Operation *Op, DofData *D, GeoDa
   }
   Geo_SetCurrentGeoData(named);
   Current.GeoData = named;
+  Free_SearchGrid(&own->Grid);  // the moved mesh: its bricks hold the old places
   Free_SearchGrid(&named->Grid);
 }
 

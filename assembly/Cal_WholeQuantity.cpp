@@ -12,6 +12,7 @@
 #include "Cal_WholeQuantity.h"
 #include "DofData.h"
 #include "EvaluationState.h"
+#include "TracePoint.h"
 #include "ValueOperations.h"
 #include "common/Message.h"
 #include "geometry/Element.h"
@@ -235,7 +236,8 @@ static int castTerm(Frame &F, Context &c, int m, const WholeQuantity *q)
   return rc;
 }
 
-// traceTerm: the nested list on the trace element of Element.
+// traceTerm: the nested list on the trace element of Element, which is the current element at
+// (ut, vt, wt) for its time: a quantity inside is interpolated on the trace element there.
 static int traceTerm(Frame &F, Context &c, int &m, const WholeQuantity *q)
 {
   Element *T = c.Elem ? c.Elem->ElementTrace : nullptr;
@@ -243,32 +245,31 @@ static int traceTerm(Frame &F, Context &c, int &m, const WholeQuantity *q)
     Msg_Error("Trace must act on discrete quantity (and not in post-processing)");
     return -1;
   }
-  int savedRegion = Current.Region, rc;
-  Current.Region = T->Region;
   int p = q->Case.Trace.DofTermPosition;
-  if(p < 0) {
+  if(p < 0) {  // the point of (u, v, w) on the element, inverted on the trace element
     Get_ShapeFunctionsAtPoint(c.Elem, c.u, c.v, c.w);
-    double x = 0., y = 0., z = 0.;
-    int nbrNodes = c.Elem->GeoElement ? c.Elem->GeoElement->NbrNodes : 0;
-    for(int i = 0; i < nbrNodes; i++) {
-      x += c.Elem->n[i] * c.Elem->x[i];
-      y += c.Elem->n[i] * c.Elem->y[i];
-      z += c.Elem->n[i] * c.Elem->z[i];
-    }
-    xyz2uvwInAnElement(T, x, y, z, &Current.ut, &Current.vt, &Current.wt);
+    if(Cal_TraceElementAtPoint(c.Elem, c.Elem->JacobianCase) < 0) return -1;
+  }
+  int savedRegion = Current.Region, rc = 0;
+  Element *savedElement = Current.Element;
+  double su = Current.u, sv = Current.v, sw = Current.w;
+  Current.Region = T->Region;
+  Current.Element = T;
+  Current.u = Current.ut, Current.v = Current.vt, Current.w = Current.wt;
+  if(p < 0) {
     rc = Cal_WholeQuantityInto(T, c.Q0, q->Case.Trace.WholeQuantity, Current.ut, Current.vt,
                                Current.wt, c.NbrArguments, c.Arguments, &F.Stack[0][m]);
     F.PerDof[m] = 0;
-    m++;
   }
-  else {
+  else {  // the Galerkin term put the trace element at the point
     Cal_WholeQuantity(T, c.Q0, q->Case.Trace.WholeQuantity, Current.ut, Current.vt, Current.wt, p,
                       c.NbrValues, c.Values);
-    rc = 0;
     F.DofPosition = m;
     F.PerDof[m] = 0;
-    m++;
   }
+  m++;
+  Current.u = su, Current.v = sv, Current.w = sw;
+  Current.Element = savedElement;
   Current.Region = savedRegion;
   return rc;
 }

@@ -89,8 +89,9 @@ int Cal_TimeDerivativeInto(struct Element *Element, struct QuantityOnElement *Qu
                            int NbrArguments, struct Value *Arguments, struct Value *Result);
 
 // --- services of other modules, called by their own names ---------------------------------
-// Get_MaxOrderOfQuantity and xyz2uvwInAnElement report "<name> is not yet available" until
-// their modules land (EvaluatorStandIns.cpp).
+// Get_MaxOrderOfQuantity reports "Get_MaxOrderOfQuantity is not yet available" until its
+// module lands (EvaluatorStandIns.cpp); xyz2uvwInAnElement is the point location's
+// (post/SearchGrid.cpp).
 
 // Cal_QuantityStorage: the storage of quantity Index in the formulation's array.
 struct QuantityOnElement *Cal_QuantityStorage(struct QuantityOnElement *QuantityStorage0, int Index);

@@ -18,6 +18,7 @@
 #include "assembly/FormRules.h"
 #include "assembly/IntegralQuantity.h"
 #include "assembly/MultiHarmonic.h"
+#include "assembly/TracePoint.h"
 #include "assembly/Value.h"
 #include "assembly/ValueOperations.h"
 #include "common/Malloc.h"
@@ -495,24 +496,7 @@ IntegrationCaseElement *Cal_IntegrationRuleOf(IntegrationCase *IC, IntegrationMe
 // The trace element at the real point of (u, v, w) of E: its shape functions and Jacobian.
 static int traceAt(Element *E, JacobianCase *JC)
 {
-  Element *T = E->ElementTrace;
-  if(!T) {
-    Msg_Error("Trace must act on discrete quantity (and not in post-processing)");
-    return -1;
-  }
-  double x = 0., y = 0., z = 0.;
-  for(int i = 0; i < E->GeoElement->NbrNodes; i++)
-    x += E->n[i] * E->x[i], y += E->n[i] * E->y[i], z += E->n[i] * E->z[i];
-  xyz2uvwInAnElement(T, x, y, z, &Current.ut, &Current.vt, &Current.wt);
-  Get_FillElementCoordinates(T);
-  Get_ShapeFunctionsAtPoint(T, Current.ut, Current.vt, Current.wt);
-  int dim;
-  JacobianFunction F = Get_JacobianFunction(JC->TypeJacobian, T->Type, &dim);
-  if(!F) return -1;
-  T->JacobianCase = JC;
-  T->DetJac = F(T, T->Jac);
-  Get_InverseMatrix(dim, T->Type, T->DetJac, T->Jac, T->InvJac);
-  return 0;
+  return Cal_TraceElementAtPoint(E, JC);
 }
 
 // The test-side factor f {q} (product or cross product with the Equ values).

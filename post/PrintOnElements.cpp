@@ -1,16 +1,19 @@
 // post/PrintOnElements.cpp: Print OnElementsOf: post elements of every element of a group (or
 // every k-th one), evaluated at their nodes for every time step and written. Streaming mode
 // builds, writes and frees the pieces of one element at a time; storing mode (Skin, Sort)
-// keeps them all, removes inner facets, sorts, then writes.
+// keeps them all, removes inner facets, sorts, then writes. OnGrid of a group evaluates the
+// quantity at the nodes of the group's pieces in the elements of the other regions that hold
+// them (the search grid of the current mesh).
 // Reads:  the current mesh, Problem_S.Group.  Writes: Current (point, element, region).
-// Errors: the quantity's; "<feature> is not yet available" for smoothing, adaptation and grid
-//         prints on a group; the warning "Non-finite value of '%s' on element %d (...)" once
-//         per print (post/PostFinite.h).
+// Errors: the quantity's, those of point location; "<feature> is not yet available" for
+//         smoothing and adaptation; the warning "Non-finite value of '%s' on element %d
+//         (...)" once per print (post/PostFinite.h).
 #include "PostElement.h"
 #include "PostFinite.h"
 #include "PostFormat.h"
 #include "PostOperation.h"
 #include "PostQuantity.h"
+#include "SearchGrid.h"
 #include "assembly/Cal_WholeQuantity.h"
 #include "assembly/EvaluationState.h"
 #include "common/Malloc.h"
@@ -31,6 +34,9 @@ struct ElementPrint {
   GrowList *TimeSteps;
   Value *Cumulative;       // one per time step, or null
   Element E;               // the mesh element of the piece in hand
+  GrowList *Excluded;      // OnGrid of a group: its regions, left out when locating nodes
+  SearchGrid *Grid;        // OnGrid of a group with a local quantity: of the current mesh
+  Element Located;         // OnGrid of a group: the element holding the node in hand
   Pos_FiniteWatch Watch;   // values written that are not finite
 };
 
@@ -44,6 +50,22 @@ static void loadElement(ElementPrint &P, int Index)
   Get_FillElementCoordinates(&P.E);
 }
 
+// nodeValue: the local quantity at node i of PE: in the piece's own element, or (OnGrid of a
+// group) in the element of the mesh that holds the node, the group's regions left out.
+static void nodeValue(ElementPrint &P, PostElement *PE, int i)
+{
+  if(!P.Grid) {
+    Pos_EvaluatePostQuantity(P.L, P.DQ0, P.QS0, nullptr, &P.E, PE->u[i], PE->v[i], PE->w[i], &PE->Value[i]);
+    return;
+  }
+  double u, v, w;
+  Locate_PointInGrid(P.Grid, P.Excluded, &P.Located, P.PSO->Dimension, PE->x[i], PE->y[i], PE->z[i], &u, &v, &w);
+  if(Msg.errorCount) return;
+  Current.Region = P.Located.Region;
+  Pos_EvaluatePostQuantity(P.L, P.DQ0, P.QS0, nullptr, &P.Located, u, v, w, &PE->Value[i]);
+  Current.Region = P.E.Region;
+}
+
 // computeAndWrite: the node values of PE for every time step, each step written at once.
 static void computeAndWrite(ElementPrint &P, PostElement *PE, int Store)
 {
@@ -55,7 +77,7 @@ static void computeAndWrite(ElementPrint &P, PostElement *PE, int Store)
     for(int i = 0; i < PE->NbrNodes && !Msg.errorCount; i++) {
       Current.x = PE->x[i], Current.y = PE->y[i], Current.z = PE->z[i];
       if(P.L) {
-        Pos_EvaluatePostQuantity(P.L, P.DQ0, P.QS0, nullptr, &P.E, PE->u[i], PE->v[i], PE->w[i], &PE->Value[i]);
+        nodeValue(P, PE, i);
         if(P.C) Pos_CombineQuantities(P.PSO->CombinationType, P.Order, &PE->Value[i], &P.Cumulative[t]);
       }
       else if(P.C)
@@ -188,10 +210,6 @@ static void streamedPrint(ElementPrint &P, GrowList *Regions, int Step)
 void Pos_PrintOnElementsOf(PostQuantity *L, PostQuantity *C, int Order, DefineQuantity *DQ0,
                            QuantityOnElement *QS0, PostSubOperation *PSO)
 {
-  if(PSO->SubType == 5) {
-    Msg_Error("Print OnGrid of a group is not yet available");
-    return;
-  }
   if(PSO->Smoothing) {
     Msg_Error("Smoothing is not yet available");
     return;
@@ -215,6 +233,15 @@ void Pos_PrintOnElementsOf(PostQuantity *L, PostQuantity *C, int Order, DefineQu
   Pos_ViewNames(L, C, Order, &A, &B);
   Format_PostHeader(PSO, Current.Time, 0, A, B, PSO->CombinationType);
   GrowList *Regions = Pos_SupportRegions(PSO->Case.RegionIndex);
+  P.Excluded = Regions;
+  P.Grid = nullptr;
+  if(PSO->SubType == 5 && L) {
+    P.Grid = &Geo_GetCurrentGeoData()->Grid;
+    Init_SearchGrid(P.Grid);
+    Init_Element(&P.Located);
+    P.Located.GeoElement = nullptr;
+    P.Located.Num = P.Located.Region = POST_NO_ELEMENT, P.Located.Type = 0;
+  }
   if(C) P.Cumulative = Pos_EvaluateCumulativeQuantities(PSO->Supports[Order ? 1 : 0], P.TimeSteps, C, DQ0, QS0);
   int Step = PSO->Depth < 0 ? -PSO->Depth : 1;
   Element *savedElement = Current.Element;

@@ -1,6 +1,7 @@
 // post/PrintOnRegion.cpp: Print OnRegion and OnGlobal: one value per region of a group (or one
 // for the whole problem) and time step, written as a value table, stored in a register or
-// summed over the regions (RegionValue).
+// summed over the regions (RegionValue). On the nodes of a NodesOf group, one value per node
+// at the node's point: a quantity evaluated at points in the element that holds the node.
 // A cumulative quantity is taken over its own support on every row. An integral quantity
 // printed without a support is taken, on each row, over that row's region (OnGlobal: over
 // every region), so that the rows add up to the whole.
@@ -8,19 +9,21 @@
 // Writes: Current (region, point).
 // Errors: "Only one PostProcessing Quantity allowed in PostOperation", "Print OnRegion not
 //         valid for PostProcessing Quantity '%s'", "Function type (%d) not allowed for
-//         PrintOnRegion"; the warning "Non-finite value of '%s' on region %d (...)" once per
-//         print (post/PostFinite.h).
+//         PrintOnRegion", those of point location; the warning "Non-finite value of '%s' on
+//         region %d (...)" once per print (post/PostFinite.h).
 #include "PostElement.h"
 #include "PostFinite.h"
 #include "PostFormat.h"
 #include "PostOperation.h"
 #include "PostQuantity.h"
+#include "SearchGrid.h"
 #include "assembly/Cal_WholeQuantity.h"
 #include "assembly/EvaluationState.h"
 #include "assembly/ValueOperations.h"
 #include "common/Malloc.h"
 #include "common/Message.h"
 #include "geometry/Element.h"
+#include "geometry/ExtendedGroups.h"
 #include "geometry/GeoData.h"
 #include "language/ProblemStructure.h"
 
@@ -78,13 +81,58 @@ static void store(PostSubOperation *PSO, Value *V)
   if(PSO->StoreIndex >= 0) Cal_StoreInRegister(V, PSO->StoreIndex);
 }
 
+// The rows of a print on the nodes of a group: each node's point and, for a quantity
+// evaluated at points, the element of the current mesh holding it.
+struct NodeRows {
+  SearchGrid *Grid;        // null unless the quantity is evaluated at points
+  Element Located;
+  int Dimension;
+};
+
+// nodeEntries: the node numbers of a NodesOf group, ascending (All: every node of the mesh).
+// Returns -1 after the group's error.
+static int nodeEntries(Group *G, GrowList *Entries)
+{
+  if(G->InitialList) {
+    if(!G->ExtendedList && Generate_ExtendedGroup(G)) return -1;
+    if(G->ExtendedList) List_AppendAll(G->ExtendedList, Entries);
+  }
+  else
+    for(int i = 0; i < Geo_GetNbrMeshNodes(); i++) List_Add(Entries, &Geo_GetMeshNode(i)->Num);
+  List_Sort(Entries, Cmp_Int);
+  // the nodes a supplementary list takes away (NodesOf[..., Not ...])
+  int kept = 0;
+  for(int i = 0; i < List_Count(Entries); i++) {
+    int n;
+    List_Read(Entries, i, &n);
+    int member = Get_IsEntityMemberOfGroup(G, n, 0);
+    if(member < 0) return -1;
+    if(member) List_Write(Entries, kept++, &n);
+  }
+  while(List_Count(Entries) > kept) List_DropLast(Entries);
+  return 0;
+}
+
 // evaluateRow: the value of the print's quantity on row Entry for the selected time step.
 static void evaluateRow(PostQuantity *PQ, DefineQuantity *DQ0, QuantityOnElement *QS0,
-                        GrowList *Support, GrowList *RowSupport, int Entry, Element *None, Value *V)
+                        GrowList *Support, GrowList *RowSupport, int Entry, Element *None,
+                        NodeRows *Nodes, Value *V)
 {
   Current.Region = Entry;
   Current.x = Current.y = Current.z = 0.;
-  if(RowSupport && Entry != POST_NO_ELEMENT) {
+  if(Nodes) {
+    MeshNode *N = Geo_FindMeshNodeByNumber(Entry);
+    Current.x = N->x, Current.y = N->y, Current.z = N->z;
+    if(Nodes->Grid) {
+      double u, v, w;
+      Locate_PointInGrid(Nodes->Grid, nullptr, &Nodes->Located, Nodes->Dimension, N->x, N->y, N->z, &u, &v, &w);
+      if(Msg.errorCount) return;
+      Current.Region = Nodes->Located.Region;
+      Pos_EvaluatePostQuantity(PQ, DQ0, QS0, Support, &Nodes->Located, u, v, w, V);
+      return;
+    }
+  }
+  else if(RowSupport && Entry != POST_NO_ELEMENT) {
     List_Write(RowSupport, 0, &Entry);
     Support = RowSupport;
   }
@@ -102,14 +150,12 @@ void Pos_PrintOnRegion(PostQuantity *L, PostQuantity *C, int Order, DefineQuanti
   if(!PQ) return;
   GrowList *Support = C ? Pos_SupportRegions(PSO->Supports[0]) : nullptr;
   Group *G = PSO->Case.RegionIndex >= 0 ? (Group *)List_ElementPtr(Problem_S.Group, PSO->Case.RegionIndex) : nullptr;
-  if(L && pointEvaluated(L)) {
-    if(!G || G->FunctionType != GROUP_FUNCTION_NODESOF) {
-      Msg_Error("Print OnRegion not valid for PostProcessing Quantity '%s'", L->Name);
-      return;
-    }
-    Msg_Error("Print OnRegion of nodes is not yet available");
+  bool atPoints = L && pointEvaluated(L);
+  if(atPoints && (!G || G->FunctionType != GROUP_FUNCTION_NODESOF)) {
+    Msg_Error("Print OnRegion not valid for PostProcessing Quantity '%s'", L->Name);
     return;
   }
+  NodeRows nodes, *Nodes = nullptr;
   GrowList *Entries = List_Create(10, 10, sizeof(int));
   if(!G) {
     int none = POST_NO_ELEMENT;
@@ -118,6 +164,22 @@ void Pos_PrintOnRegion(PostQuantity *L, PostQuantity *C, int Order, DefineQuanti
   else if(G->FunctionType == GF_REGION) {
     if(G->InitialList) List_AppendAll(G->InitialList, Entries);
     List_Sort(Entries, Cmp_Int);
+  }
+  else if(G->FunctionType == GROUP_FUNCTION_NODESOF) {
+    Nodes = &nodes;
+    nodes.Grid = nullptr;
+    nodes.Dimension = PSO->Dimension;
+    if(atPoints) {
+      nodes.Grid = &Geo_GetCurrentGeoData()->Grid;
+      Init_SearchGrid(nodes.Grid);
+      Init_Element(&nodes.Located);
+      nodes.Located.GeoElement = nullptr;
+      nodes.Located.Num = nodes.Located.Region = POST_NO_ELEMENT, nodes.Located.Type = 0;
+    }
+    if(Msg.errorCount || nodeEntries(G, Entries)) {
+      List_Delete(Entries);
+      return;
+    }
   }
   else {
     Msg_Error("Function type (%d) not allowed for PrintOnRegion", G->FunctionType);
@@ -136,13 +198,14 @@ void Pos_PrintOnRegion(PostQuantity *L, PostQuantity *C, int Order, DefineQuanti
   const char *A, *B;
   Pos_ViewNames(L, C, Order, &A, &B);
   Format_PostHeader(PSO, Current.Time, 0, A, B, PSO->CombinationType);
-  if(G) title(PSO, PQ, Entries);
+  if(G && !Nodes) title(PSO, PQ, Entries);
 
   Element none;
   Init_Element(&none);
   none.GeoElement = nullptr;
   none.Num = POST_NO_ELEMENT, none.Type = 0, none.Region = POST_NO_ELEMENT;
   int savedRegion = Current.Region;
+  Element *savedElement = Current.Element;  // the evaluation points it at this print's records
   int nt = List_Count(TimeSteps), ne = List_Count(Entries);
   Value V;
   Pos_FiniteWatch watch;
@@ -156,7 +219,7 @@ void Pos_PrintOnRegion(PostQuantity *L, PostQuantity *C, int Order, DefineQuanti
       for(int e = 0; e < ne && !Msg.errorCount; e++) {
         int entry;
         List_Read(Entries, e, &entry);
-        evaluateRow(PQ, DQ0, QS0, Support, RowSupport, entry, &none, &V);
+        evaluateRow(PQ, DQ0, QS0, Support, RowSupport, entry, &none, Nodes, &V);
         if(!Msg.errorCount) Pos_WatchValue(&watch, &V, entry);
         if(e == 0) Sum = V;
         else Cal_AddValue(&Sum, &V, &Sum);
@@ -176,14 +239,15 @@ void Pos_PrintOnRegion(PostQuantity *L, PostQuantity *C, int Order, DefineQuanti
         Pos_SelectTimeStep(TimeSteps, t);
         int entry;
         List_Read(Entries, e, &entry);
-        evaluateRow(PQ, DQ0, QS0, Support, RowSupport, entry, &none, &V);
+        evaluateRow(PQ, DQ0, QS0, Support, RowSupport, entry, &none, Nodes, &V);
         if(Msg.errorCount) break;
         Pos_WatchValue(&watch, &V, entry);
         store(PSO, &V);
-        Format_PostValue(PSO, PSO->Comma, POST_VALUE_REGION, Current.Time, t, entry, nt, Current.NbrHar,
-                         PSO->HarmonicToTime, PSO->NoNewLine, &V);
+        Format_PostValue(PSO, PSO->Comma, Nodes ? POST_VALUE_NODE : POST_VALUE_REGION, Current.Time, t,
+                         entry, nt, Current.NbrHar, PSO->HarmonicToTime, PSO->NoNewLine, &V);
       }
   Current.Region = savedRegion;
+  Current.Element = savedElement;
   Pos_WatchReport(&watch, A, B, "region");
   if(!Msg.errorCount) Pos_WriteFooter(PSO, TimeSteps, 0);
   List_Delete(TimeSteps);

@@ -13,14 +13,27 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
+
+// The temporary files of this test program, removed when it ends.
+struct Test_TempFileSweep {
+  std::vector<std::string> Paths;
+  ~Test_TempFileSweep()
+  {
+    for(const std::string &p : Paths) std::remove(p.c_str());
+  }
+};
+inline Test_TempFileSweep Test_TempFiles;
 
 // A path under the test temporary directory, apart for each process and test (test
-// programs of several trees may run at once).
+// programs of several trees may run at once); the file is removed at the program's end.
 inline std::string Test_TempPath(const std::string &name)
 {
   const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
-  return testing::TempDir() + "/kestrum-mesh-" + std::to_string(getpid()) + "-" +
-         (test ? test->name() : "none") + "-" + name;
+  std::string path = testing::TempDir() + "/kestrum-mesh-" + std::to_string(getpid()) + "-" +
+                     (test ? test->name() : "none") + "-" + name;
+  Test_TempFiles.Paths.push_back(path);
+  return path;
 }
 
 // A file under the test temporary directory holding the given bytes.

@@ -12,7 +12,11 @@
 // 5.* errors: an integral without integration method, an unopenable file;
 // 6.* storing mode on the unit cube: the skin of tetrahedra and of hexahedra (whole and split
 //     facets, subdivided), hexahedra cut into tetrahedra, sorted pieces;
-// 7.* interpolation without function space, data or element.
+// 7.* interpolation without function space, data or element;
+// 8.* points, lines, planes, boxes and parametric grids on the square (point order, row and
+//     block breaks, values at the located reference point, points off the mesh), the plane's
+//     cells at Depth 2, a face's nodes located in the volume of the cube;
+// 9.* the facets of a tree printed per tetrahedron; a constant swept and restored.
 #include "PostTestSupport.h"
 #include "GmshCheck.h"
 #include "TestMain.h"
@@ -32,10 +36,14 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -611,4 +619,269 @@ TEST(FemInterpolation, MissingSpaceOrData)
   EXPECT_EQ(Msg.errorCount, errors);
   EXPECT_EQ(V.Val[0], 0.);
   FS->DofData = nullptr;
+}
+
+// --- points, lines, planes, boxes and parametric grids --------------------------------------
+
+// One expected line of a grid print: a point, or an empty line (a row or block break).
+struct GridRow {
+  bool Break;
+  double x, y, z;
+};
+
+// The point lines of a Table print: "15 <element> x y z  0 0 0  value"; a point of the unit
+// square lies in an element and carries x + 2y + 3z there (the coordinates interpolated at
+// the located reference point), a point off the mesh element 0 and the value 0.
+static void expectGridTable(const std::string &text, const std::vector<GridRow> &rows)
+{
+  std::vector<std::vector<double>> lines = numbersByLine(text);
+  ASSERT_EQ(lines.size(), rows.size()) << text;
+  for(size_t k = 0; k < rows.size(); k++) {
+    SCOPED_TRACE("line " + std::to_string(k + 1));
+    const GridRow &r = rows[k];
+    const std::vector<double> &l = lines[k];
+    if(r.Break) {
+      EXPECT_TRUE(l.empty()) << text;
+      continue;
+    }
+    ASSERT_EQ(l.size(), 9u) << text;
+    EXPECT_EQ(l[0], 15);
+    EXPECT_NEAR(l[2], r.x, 1e-14);
+    EXPECT_NEAR(l[3], r.y, 1e-14);
+    EXPECT_NEAR(l[4], r.z, 1e-14);
+    bool inside = r.x > -1e-12 && r.x < 1 + 1e-12 && r.y > -1e-12 && r.y < 1 + 1e-12 && fabs(r.z) < 1e-12;
+    if(inside) {
+      EXPECT_GT(l[1], 0);
+      EXPECT_NEAR(l[8], r.x + 2 * r.y + 3 * r.z, 1e-12);
+    }
+    else {
+      EXPECT_EQ(l[1], 0);
+      EXPECT_EQ(l[8], 0.);
+    }
+  }
+}
+
+TEST(PostOperation, GridPrintsGiveTheirPointsInOrder)
+{
+  PostRun r({0.});
+  ASSERT_EQ(r.run("Grid"), 0);
+  auto point = [](double x, double y, double z) { return GridRow{false, x, y, z}; };
+  const GridRow gap{true, 0, 0, 0};
+  struct Case { const char *Name, *File; std::vector<GridRow> Rows; };
+  std::vector<Case> cases;
+  cases.push_back({"8.point", "point.txt", {point(0.3, 0.6, 0)}});
+  // p0 + (p1 - p0) i/n
+  Case line{"8.line", "line.txt", {}};
+  for(int i = 0; i <= 10; i++) line.Rows.push_back(point(i / 10., i / 10., 0));
+  cases.push_back(line);
+  cases.push_back({"8.line-0", "line0.txt", {point(0.2, 0.7, 0)}});
+  // p0 + (p1 - p0) i/n1 + (p2 - p0) j/n2, i outermost, no breaks
+  Case plane{"8.plane", "plane.txt", {}};
+  for(int i = 0; i <= 2; i++)
+    for(int j = 0; j <= 3; j++) plane.Rows.push_back(point(i / 2., j / 3., 0));
+  cases.push_back(plane);
+  // a line break after each k row, another after each j block; z = 1 is off the mesh
+  Case box{"8.box", "box.txt", {}};
+  for(int i = 0; i <= 2; i++) {
+    for(int j = 0; j <= 1; j++) {
+      for(int k = 0; k <= 1; k++) box.Rows.push_back(point(i / 2., j, k));
+      box.Rows.push_back(gap);
+    }
+    box.Rows.push_back(gap);
+  }
+  cases.push_back(box);
+  // ($A, $A $B, $C) over {0.5, 1} x {0, 0.5, 1} x {0}: a break after each middle run only
+  Case grid{"8.parametric", "grid.txt", {}};
+  for(double a : {0.5, 1.}) {
+    for(double b : {0., 0.5, 1.}) grid.Rows.push_back(point(a, a * b, 0));
+    grid.Rows.push_back(gap);
+  }
+  cases.push_back(grid);
+  // ($C, $B, $A) over {0} x {0.25, 0.75} x {0.1, 0.2, 0.9}: breaks after inner and middle runs
+  Case grid2{"8.parametric-inner", "grid2.txt", {}};
+  for(double b : {0.25, 0.75}) {
+    for(double c : {0.1, 0.2, 0.9}) grid2.Rows.push_back(point(c, b, 0));
+    grid2.Rows.push_back(gap);
+  }
+  grid2.Rows.push_back(gap);
+  cases.push_back(grid2);
+  for(const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    expectGridTable(r.text(c.File), c.Rows);
+  }
+}
+
+// OnPlane at Depth 2: two triangles per cell, (i, j-1) (i+1, j-1) (i, j) and (i+1, j) (i, j)
+// (i+1, j-1), values kept in single precision; they tile the square.
+TEST(PostOperation, PlaneCellsAtDepthTwo)
+{
+  PostRun r({0.});
+  ASSERT_EQ(r.run("Grid"), 0);
+  std::string text = r.text("cells.pos");
+  std::vector<std::vector<double>> records;
+  for(size_t at = text.find("\nST("); at != std::string::npos; at = text.find("\nST(", at + 1)) {
+    std::string t = text.substr(at + 4, text.find('\n', at + 1) - at - 4);
+    for(char &ch : t)
+      if(ch == ',' || ch == ')' || ch == '{' || ch == '}' || ch == ';') ch = ' ';
+    std::istringstream s(t);
+    std::vector<double> v;
+    for(double d; s >> d;) v.push_back(d);
+    records.push_back(v);
+  }
+  std::vector<std::array<int, 6>> cells;
+  for(int i = 0; i < 4; i++)
+    for(int j = 1; j <= 4; j++) {
+      cells.push_back({i, j - 1, i + 1, j - 1, i, j});
+      cells.push_back({i + 1, j, i, j, i + 1, j - 1});
+    }
+  ASSERT_EQ(records.size(), cells.size()) << text.substr(0, 400);
+  double area = 0.;
+  for(size_t k = 0; k < cells.size(); k++) {
+    SCOPED_TRACE("triangle " + std::to_string(k));
+    ASSERT_EQ(records[k].size(), 12u);
+    for(int n = 0; n < 3; n++) {
+      double x = cells[k][2 * n] / 4., y = cells[k][2 * n + 1] / 4.;
+      EXPECT_NEAR(records[k][3 * n], x, 1e-15);
+      EXPECT_NEAR(records[k][3 * n + 1], y, 1e-15);
+      EXPECT_EQ(records[k][3 * n + 2], 0.);
+      EXPECT_NEAR(records[k][9 + n], x + 2 * y, 1e-6);
+      EXPECT_EQ(records[k][9 + n], (double)(float)records[k][9 + n]);  // single precision
+    }
+    area += triangleArea(records[k]);
+  }
+  EXPECT_NEAR(area, 1., 1e-12);
+  if(Gmsh_Available()) {
+    std::vector<GmshProbe> probes = {{0, 0.3, 0.45, 0., {}}};
+    GmshReport g = Gmsh_Check(r.dir + "cells.pos", &probes);
+    ASSERT_EQ(g.Views, 1) << g.Output;
+    EXPECT_EQ(g.View[0].Steps, 1);
+    EXPECT_NEAR(g.View[0].Max, 3., 1e-6);
+    ASSERT_EQ(probes[0].Values.size(), 1u) << g.Output;
+    EXPECT_NEAR(probes[0].Values[0][0], 1.2, 1e-6);
+  }
+  // A vector has no single-precision store.
+  EXPECT_EQ(errorText([&] { Pos_RunPostOperation(r.postOperation("VectorCells")); }),
+            "Print OnPlane is not designed for non scalar values with Depth > 1");
+  Msg.errorCount = 0;
+}
+
+// OnGrid of a group of the tetrahedral cube: each node of the group's pieces is located in the
+// elements of the other regions. The bottom face's nodes are found in the tetrahedra, where
+// the volume's quantity gives x + 2y + 3z; the volume's nodes are found in the bottom
+// triangles when they lie on them (the face's quantity gives x + 2y there) and nowhere else.
+TEST(PostOperation, OnGridOfAGroupLocatesItsNodesElsewhere)
+{
+  PostRun r({0.}, 1, "geometry/box-tet.msh");
+  ASSERT_EQ(r.run("Cube"), 0);
+  struct { const char *Name, *File; int Region, Nodes; bool OnFaceOnly; } cases[] = {
+    {"8.face-in-volume", "bottom.txt", 2, 3, false},
+    {"8.volume-on-face", "volume.txt", 1, 4, true},
+  };
+  for(const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<std::vector<double>> lines = numbersByLine(r.text(c.File));
+    int pieces = 0;
+    for(int i = 0; i < Geo_GetNbrGeoElements(); i++) pieces += Geo_GetGeoElement(i)->Region == c.Region;
+    ASSERT_GT(pieces, 0);
+    ASSERT_EQ((int)lines.size(), pieces);
+    double largest = 0.;
+    int onFace = 0;
+    for(const std::vector<double> &l : lines) {
+      ASSERT_EQ(l.size(), 4u * c.Nodes);
+      for(int n = 0; n < c.Nodes; n++) {
+        double x = l[3 * n], y = l[3 * n + 1], z = l[3 * n + 2], v = l[3 * c.Nodes + n];
+        bool face = fabs(z) < 1e-15;
+        onFace += face;
+        EXPECT_NEAR(v, !c.OnFaceOnly || face ? x + 2 * y + 3 * z : 0., 1e-12) << x << " " << y << " " << z;
+        largest = std::fmax(largest, v);
+      }
+    }
+    EXPECT_GT(onFace, 0);
+    EXPECT_NEAR(largest, 3., 1e-12);  // the corner (1, 1, 0) is found too
+  }
+}
+
+// 9.* PrintGroup of a facet tree: each tree facet once per tetrahedron of the support holding
+// it, as a triangle on the facet's three nodes carrying the facet's number.
+TEST(PostOperation, PrintGroupOfAFacetTree)
+{
+  PostRun r({0.}, 1, "geometry/box-tet.msh");
+  ASSERT_EQ(r.run("Cube"), 0);
+  std::string text = r.text("facets.pos");
+  EXPECT_EQ(text.compare(0, 15, "View \"Facets\" {"), 0) << text.substr(0, 40);
+  // node numbers by exact coordinates, and the tetrahedra by their node sets
+  std::map<std::array<double, 3>, int> nodeAt;
+  for(int i = 0; i < Geo_GetNbrMeshNodes(); i++) {
+    MeshNode *N = Geo_GetMeshNode(i);
+    nodeAt[{N->x, N->y, N->z}] = N->Num;
+  }
+  std::vector<std::set<int>> tets;
+  for(int i = 0; i < Geo_GetNbrGeoElements(); i++) {
+    GeoElement *e = Geo_GetGeoElement(i);
+    if(e->Region == 1) tets.push_back(std::set<int>(e->NumNodes, e->NumNodes + 4));
+  }
+  std::map<int, std::set<int>> facetNodes;
+  std::map<int, int> records;
+  for(size_t at = text.find("\nST("); at != std::string::npos; at = text.find("\nST(", at + 1)) {
+    std::string t = text.substr(at + 4, text.find('\n', at + 1) - at - 4);
+    for(char &ch : t)
+      if(ch == ',' || ch == ')' || ch == '{' || ch == '}' || ch == ';') ch = ' ';
+    std::istringstream s(t);
+    std::vector<double> v;
+    for(double d; s >> d;) v.push_back(d);
+    ASSERT_EQ(v.size(), 12u);
+    std::set<int> nodes;
+    for(int n = 0; n < 3; n++) {
+      auto it = nodeAt.find({v[3 * n], v[3 * n + 1], v[3 * n + 2]});
+      ASSERT_NE(it, nodeAt.end());
+      nodes.insert(it->second);
+    }
+    ASSERT_EQ(nodes.size(), 3u);
+    EXPECT_EQ(v[9], v[10]);
+    EXPECT_EQ(v[9], v[11]);
+    int num = (int)fabs(v[9]);
+    if(facetNodes.count(num)) {
+      EXPECT_EQ(facetNodes[num], nodes) << num;
+    }
+    facetNodes[num] = nodes;
+    records[num]++;
+  }
+  ASSERT_FALSE(records.empty());
+  for(const auto &f : facetNodes) {
+    int holders = 0;
+    for(const std::set<int> &t : tets)
+      holders += std::includes(t.begin(), t.end(), f.second.begin(), f.second.end());
+    EXPECT_EQ(records[f.first], holders) << "facet " << f.first;
+  }
+  // the printed facets are the tree's
+  Group *G = (Group *)List_ElementPtr(Problem_S.Group, List_FindIndexLinear(Problem_S.Group, "Facets", Cmp_GroupName));
+  ASSERT_NE(G->ExtendedList, nullptr);
+  std::set<int> tree;
+  for(int i = 0; i < List_Count(G->ExtendedList); i++) tree.insert(*(int *)List_ElementPtr(G->ExtendedList, i));
+  std::set<int> printed;
+  for(const auto &f : facetNodes) printed.insert(f.first);
+  EXPECT_EQ(printed, tree);
+  if(Gmsh_Available()) {
+    GmshReport g = Gmsh_Check(r.dir + "facets.pos");
+    ASSERT_EQ(g.Views, 1) << g.Output;
+    EXPECT_EQ(g.View[0].Steps, 1);
+  }
+}
+
+// WithArgument: the constant runs over n + 1 values, the quantity 3 k + 1 is written against
+// each; the problem's own value of the constant holds again after the print.
+TEST(PostOperation, WithArgumentSweepsAndRestoresItsConstant)
+{
+  PostRun r({0.});
+  ASSERT_EQ(r.run("Sweep"), 0);
+  std::vector<std::vector<double>> lines = numbersByLine(r.text("sweep.txt"));
+  std::vector<double> k = {-1, -0.5, 0, 0.5, 1, 5};  // {-1, 1} in 4 steps, then {5, 7} in 0
+  ASSERT_EQ(lines.size(), k.size()) << r.text("sweep.txt");
+  for(size_t i = 0; i < k.size(); i++) {
+    ASSERT_EQ(lines[i].size(), 9u);
+    EXPECT_EQ(lines[i][0], 15);
+    EXPECT_EQ(lines[i][2], k[i]);
+    EXPECT_EQ(lines[i][8], 3 * k[i] + 1);
+  }
+  EXPECT_EQ(r.text("after.txt"), "k = 7\n");
 }
