@@ -9,6 +9,7 @@
 //     (Kestrum: one complex Dof per node) and 3 Gauss points.
 // Usage: multiharmonic_bench [points [n]]  (default 1 000 000 and 224). Prints times, ratios and
 // the load average (the machine is shared).
+#include "BenchLoad.h"
 #include "assembly/Cal_WholeQuantity.h"
 #include "assembly/DofData.h"
 #include "assembly/EvaluationState.h"
@@ -43,17 +44,6 @@ static const char *problemText =
   "  { Name Plain; Type FemEquation; Quantity { { Name x; Type Local; NameOfSpace H1; } }\n"
   "    Equation { Galerkin { JacNL [ dcube[{x}] * Dof{x}, {x} ]; In Omega; Jacobian JSur; Integration I1; } } }\n"
   "}\n";
-
-static double loadAverage()
-{
-  double l = -1.;
-  FILE *f = fopen("/proc/loadavg", "r");
-  if(f) {
-    if(fscanf(f, "%lf", &l) != 1) l = -1.;
-    fclose(f);
-  }
-  return l;
-}
 
 static double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
@@ -125,7 +115,7 @@ static void transformFigures(long points, DofData *D)
     double tT = seconds(t0, t1), tP = seconds(t1, t2);
     printf("MHTransform N = %2d: %ld points %.3f s, plain %d x %ld evaluations %.3f s, ratio %.2f (target <= 2)"
            "   [checksums %.6g %.6g, load %.2f]\n",
-           N, points, tT, N, points, tP, tT / tP, sumT, sumP, loadAverage());
+           N, points, tT, N, points, tP, tT / tP, sumT, sumP, Bench_LoadAverage());
   }
   Current.NbrHar = D->NbrHar;
 }
@@ -204,7 +194,7 @@ int main(int argc, char **argv)
   double tPlain = jacobianGeneration(plain, &D);
   printf("Jacobian generation, %d triangles, %d unknowns: MHJacNL %.3f s, plain JacNL %.3f s, ratio %.2f"
          "   [load %.2f]\n",
-         List_Count(G.Elements), D.NbrDof, tMH, tPlain, tMH / tPlain, loadAverage());
+         List_Count(G.Elements), D.NbrDof, tMH, tPlain, tMH / tPlain, Bench_LoadAverage());
   if(Msg.errorCount) printf("errors during the run: %d\n", Msg.errorCount);
 
   D.Val_Pulsation = nullptr;

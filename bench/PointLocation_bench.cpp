@@ -8,6 +8,7 @@
 // 1 + 2x - 3y + 0.5z interpolated at found points), which must be 0; and the load average.
 // Usage: pointlocation_bench mesh.msh [points, default 1000000] [sample, default 1000]
 // Meshes: gmsh -3 -format msh22 -bin -algo hxt -nt 4 -clmax <lc> bench/data/cube.geo -o <mesh>
+#include "BenchLoad.h"
 #include "common/Message.h"
 #include "geometry/ElementTypes.h"
 #include "geometry/Jacobian.h"
@@ -24,17 +25,6 @@
 static double now()
 {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-static double loadAverage()
-{
-  double l = -1.;
-  FILE *f = fopen("/proc/loadavg", "r");
-  if(f) {
-    if(fscanf(f, "%lf", &l) != 1) l = -1.;
-    fclose(f);
-  }
-  return l;
 }
 
 static double field(double x, double y, double z) { return 1. + 2. * x - 3. * y + 0.5 * z; }
@@ -90,7 +80,7 @@ int main(int argc, char **argv)
   if(nbrPoints < 1 || sample < 0) return 1;
   if(sample > nbrPoints) sample = nbrPoints;
   Msg.verbosity = 1;  // no information lines inside the timings
-  printf("load average at start %.2f\n", loadAverage());
+  printf("load average at start %.2f\n", Bench_LoadAverage());
 
   GeoData geo;
   double t = now();
@@ -182,7 +172,7 @@ int main(int argc, char **argv)
   printf("disagreements: found/not found %d, field value %d (another element holding the point %d);"
          " largest field error at found points %.2e\n",
          disagreeFound, disagreeValue, disagreeElement, maxFieldError);
-  printf("load average at end %.2f\n", loadAverage());
+  printf("load average at end %.2f\n", Bench_LoadAverage());
   Geo_FreeGeoData(&geo);
   return disagreeFound || disagreeValue ? 2 : 0;
 }
