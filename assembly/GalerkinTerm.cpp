@@ -275,6 +275,23 @@ static ShapeCache *shapesOf(Element *E, IntegrationRule Rule, int NbrPoints)
   return c->Type == E->Type ? c : nullptr;
 }
 
+// shapesAtPoint: point q of the rule (of NbrPoints) and E's shape functions there, copied from
+// the cache SC when there is one.
+static inline void shapesAtPoint(Element *E, IntegrationRule Rule, int NbrPoints, const ShapeCache *SC, int q,
+                                 double &u, double &v, double &w, double &weight)
+{
+  if(SC) {
+    const int nbrNodes = E->GeoElement->NbrNodes;
+    u = SC->u[q], v = SC->v[q], w = SC->w[q], weight = SC->weight[q];
+    memcpy(E->n, SC->n[q], nbrNodes * sizeof(double));
+    memcpy(E->dndu, SC->dndu[q], nbrNodes * sizeof(E->dndu[0]));
+  }
+  else {
+    Rule(NbrPoints, q, u, v, w, weight);
+    Get_ShapeFunctionsAtPoint(E, u, v, w);
+  }
+}
+
 // Jacobians of the element at the points of one rule, shared by the terms of one element.
 namespace {
 struct JacobianCache {
@@ -841,15 +858,7 @@ static double outerPoint(Element *E, GalerkinTerm *T, GalerkinTermWork *W, Quant
 {
   const int nbrNodes = E->GeoElement->NbrNodes, nbrPoints = S->Rule->NumberOfPoints;
   double u, v, w, weight;
-  if(SC) {
-    u = SC->u[q], v = SC->v[q], w = SC->w[q], weight = SC->weight[q];
-    memcpy(E->n, SC->n[q], nbrNodes * sizeof(double));
-    memcpy(E->dndu, SC->dndu[q], nbrNodes * sizeof(E->dndu[0]));
-  }
-  else {
-    S->Rule->Function(nbrPoints, q, u, v, w, weight);
-    Get_ShapeFunctionsAtPoint(E, u, v, w);
-  }
+  shapesAtPoint(E, S->Rule->Function, nbrPoints, SC, q, u, v, w, weight);
   jacobianAt(E, S->Function, S->Dimension, S->Rule->Function, nbrPoints, q);
   double x = 0., y = 0., z = 0.;
   for(int k = 0; k < nbrNodes; k++) x += E->n[k] * E->x[k], y += E->n[k] * E->y[k], z += E->n[k] * E->z[k];
@@ -972,15 +981,7 @@ void Cal_ComputeGalerkinTerm(Element *E, GalerkinTerm *T, QuantityOnElement *QS)
   const int errors = Msg.errorCount;
   for(int q = 0; q < nbrPoints && Msg.errorCount == errors; q++) {
     double u, v, w, weight;
-    if(SC) {
-      u = SC->u[q], v = SC->v[q], w = SC->w[q], weight = SC->weight[q];
-      memcpy(E->n, SC->n[q], nbrNodes * sizeof(double));
-      memcpy(E->dndu, SC->dndu[q], nbrNodes * sizeof(E->dndu[0]));
-    }
-    else {
-      S.Rule->Function(nbrPoints, q, u, v, w, weight);
-      Get_ShapeFunctionsAtPoint(E, u, v, w);
-    }
+    shapesAtPoint(E, S.Rule->Function, nbrPoints, SC, q, u, v, w, weight);
     jacobianAt(E, S.Function, S.Dimension, S.Rule->Function, nbrPoints, q);
     Current.u = u, Current.v = v, Current.w = w;
     if(hasCoefficient) {

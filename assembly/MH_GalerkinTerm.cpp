@@ -168,51 +168,6 @@ struct PointData {
 };
 }  // namespace
 
-// pointJacobian: J[p * H + q] (the derivative's components) at the point for the time values
-// of x (H harmonic values of nc components); *Type the derivative's type.  -1 after an error.
-static int pointJacobian(const GalerkinTermWork *W, QuantityOnElement *QS, double u, double v, double w,
-                         const double (*x)[3], int nc, int H, PointData *P, int *Type)
-{
-  int N = 0;
-  double *Table, *Products;
-  const WholeQuantity *M = W->MHJacNL.Marker;
-  if(MH_Get_InitData(MH_CASE_JACOBIAN, M->Case.MHJacNL.NbrPoints, &N, nullptr, nullptr, &Table, &Products) < 0)
-    return -1;
-  for(int k = 0; k < H * H; k++)
-    for(int c = 0; c < 9; c++) P->J[k][c] = 0.;
-  const int errors = Msg.errorCount;
-  int type = -1, nd = 0;
-  Current.NbrHar = 1;
-  for(int i = 0; i < N && Msg.errorCount == errors; i++) {
-    const double *T = &Table[i * H];
-    Value d;
-    memset((void *)&d, 0, sizeof(d));
-    d.Type = W->Dof.ValueType;
-    for(int c = 0; c < nc; c++)
-      for(int h = 0; h < H; h++) d.Val[c] += T[h] * x[h][c];
-    Cal_ExpressionAtPointByIndex(M->Case.MHJacNL.Index, QS, u, v, w, &d);
-    if(d.Type != type) {
-      if(type >= 0 || !Get_RealProductFunction_Type1xType2xType1(W->Dof.ValueType, d.Type)) {
-        if(type >= 0) Msg_Error("Not allowed types in Get_RealProductFunction_Type1xType2xType1");
-        break;
-      }
-      type = d.Type, nd = NbrValues_Type(type);
-    }
-    const double *Ht = &Products[(size_t)i * H * H];
-    for(int p = 0; p < H; p++)
-      for(int q = 0; q <= p; q++) {
-        const double h = Ht[p * H + q];
-        for(int c = 0; c < nd; c++) P->J[p * H + q][c] += d.Val[c] * h;
-      }
-  }
-  Current.NbrHar = H;
-  if(Msg.errorCount != errors) return -1;
-  for(int p = 0; p < H; p++)
-    for(int q = 0; q < p; q++) memcpy(P->J[q * H + p], P->J[p * H + q], sizeof(P->J[0]));
-  *Type = type;
-  return 0;
-}
-
 // The blocks of the element to the Jacobian matrix (or to an override of the interpreter,
 // with the block's action on the real direction of the unknown's first pair).
 static void handOver(GalerkinTermWork *W, Dof **Dofs, int N, int H)
@@ -288,7 +243,7 @@ void MH_ComputeGalerkinTermJacNL(Element *E, GalerkinTerm *T, QuantityOnElement 
         for(int c = 0; c < nc; c++) x[h][c] += P.Unk[i][c] * X[i][h];
     }
     int type;
-    if(pointJacobian(W, QS, u, v, w, x, nc, H, &P, &type) < 0) break;
+    if(MH_SampledDerivative(W->MHJacNL.Marker, QS, u, v, w, W->Dof.ValueType, x, nc, P.J, &type) < 0) break;
     if(type != productType) {
       if(!(product = Get_RealProductFunction_Type1xType2xType1(W->Dof.ValueType, type))) break;
       productType = type;

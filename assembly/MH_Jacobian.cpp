@@ -16,36 +16,65 @@
 #include "common/Message.h"
 #include "language/ProblemRows.h"
 
-int MH_HarmonicBalanceJacobian(Element *E, QuantityOnElement *QS, double u, double v, double w,
-                               const WholeQuantity *Marker, const double *X, double Factor, double *J)
+#include <cstring>
+
+int MH_SampledDerivative(const WholeQuantity *Marker, QuantityOnElement *QS, double u, double v, double w,
+                         int ValueType, const double (*x)[3], int Nc, double (*J)[9], int *Type)
 {
   const int H = Current.NbrHar;
-  for(int k = 0; k < H * H; k++) J[k] = 0.;
   int N = 0;
   double *Table, *Products;
   if(MH_Get_InitData(MH_CASE_JACOBIAN, Marker->Case.MHJacNL.NbrPoints, &N, nullptr, nullptr, &Table, &Products) < 0)
     return -1;
+  for(int k = 0; k < H * H; k++)
+    for(int c = 0; c < 9; c++) J[k][c] = 0.;
   const int errors = Msg.errorCount;
+  int type = -1, nd = 0;
   Current.NbrHar = 1;
   for(int i = 0; i < N && Msg.errorCount == errors; i++) {
     const double *T = &Table[i * H];
     Value d;
-    Cal_ZeroScalar(&d);
-    for(int h = 0; h < H; h++) d.Val[0] += T[h] * X[h];
+    memset((void *)&d, 0, sizeof(d));
+    d.Type = ValueType;
+    for(int c = 0; c < Nc; c++)
+      for(int h = 0; h < H; h++) d.Val[c] += T[h] * x[h][c];
     Cal_ExpressionAtPointByIndex(Marker->Case.MHJacNL.Index, QS, u, v, w, &d);
-    if(d.Type != SCALAR && !Get_RealProductFunction_Type1xType2xType1(SCALAR, d.Type)) break;
+    if(d.Type != type) {
+      if(type >= 0 || !Get_RealProductFunction_Type1xType2xType1(ValueType, d.Type)) {
+        if(type >= 0) Msg_Error("Not allowed types in Get_RealProductFunction_Type1xType2xType1");
+        break;
+      }
+      type = d.Type, nd = NbrValues_Type(type);
+    }
     const double *Ht = &Products[(size_t)i * H * H];
     for(int p = 0; p < H; p++)
-      for(int q = 0; q <= p; q++) J[p * H + q] += d.Val[0] * Ht[p * H + q];
+      for(int q = 0; q <= p; q++) {
+        const double h = Ht[p * H + q];
+        for(int c = 0; c < nd; c++) J[p * H + q][c] += d.Val[c] * h;
+      }
   }
   Current.NbrHar = H;
-  if(Msg.errorCount != errors) {
-    for(int k = 0; k < H * H; k++) J[k] = 0.;
+  if(Msg.errorCount != errors) return -1;
+  for(int p = 0; p < H; p++)
+    for(int q = 0; q < p; q++) memcpy(J[q * H + p], J[p * H + q], sizeof(J[0]));
+  *Type = type;
+  return 0;
+}
+
+int MH_HarmonicBalanceJacobian(Element *, QuantityOnElement *QS, double u, double v, double w,
+                               const WholeQuantity *Marker, const double *X, double Factor, double *J)
+{
+  const int H = Current.NbrHar;
+  for(int k = 0; k < H * H; k++) J[k] = 0.;
+  if(H > MH_MAX_HARMONIC) {
+    Msg_Error("Multi-harmonic sampling with more than %d harmonics (%d)", (int)MH_MAX_HARMONIC, H);
     return -1;
   }
-  for(int p = 0; p < H; p++)
-    for(int q = 0; q <= p; q++) J[q * H + p] = J[p * H + q] *= Factor;
-  (void)E;
+  double x[MH_MAX_HARMONIC][3] = {}, S[MH_MAX_HARMONIC * MH_MAX_HARMONIC][9];
+  for(int h = 0; h < H; h++) x[h][0] = X[h];
+  int type;
+  if(MH_SampledDerivative(Marker, QS, u, v, w, SCALAR, x, 1, S, &type) < 0) return -1;
+  for(int k = 0; k < H * H; k++) J[k] = Factor * S[k][0];
   return 0;
 }
 

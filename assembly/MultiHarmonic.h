@@ -99,6 +99,15 @@ double MH_ScaledDotProduct(double s, const double *a, const double *b, int n);
 int MH_HarmonicBalanceJacobian(struct Element *E, struct QuantityOnElement *QS, double u,
                                double v, double w, const struct WholeQuantity *Marker,
                                const double *X, double Factor, double *J);
+// MH_SampledDerivative: the derivative of the MHJacNL marker sampled at the time values of x
+// (NbrHar harmonic values of Nc components of a quantity of ValueType) and projected:
+// J[p * NbrHar + q][c] for the derivative's components c, both triangles; *Type the
+// derivative's type (one type for every sample). The core of both harmonic-balance Jacobians.
+// Returns 0, or -1 after the message (the sampling's, "Not allowed types in
+// Get_RealProductFunction_Type1xType2xType1").
+int MH_SampledDerivative(const struct WholeQuantity *Marker, struct QuantityOnElement *QS, double u,
+                         double v, double w, int ValueType, const double (*x)[3], int Nc,
+                         double (*J)[9], int *Type);
 // (scalar source) MH_DofHarmonicValues: X[NbrHar] of the Dof D (given at harmonic 0) from
 // Current.DofData's current solution, in either build's Dof layout.
 void MH_DofHarmonicValues(struct Dof *D, double *X);

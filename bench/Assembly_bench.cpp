@@ -4,6 +4,7 @@
 // element matrices directly and adds them to a PETSc matrix with the same pattern, in the same
 // run. Usage: assembly_bench [n [passes]] (passes > 2 repeat the timed pass, for profiles). Prints elements per second of both, their ratio, and the
 // largest difference between the two assembled matrices.
+#include "BenchSupport.h"
 #include "assembly/Cal_WholeQuantity.h"
 #include "assembly/DofData.h"
 #include "assembly/EvaluationState.h"
@@ -108,16 +109,7 @@ int main(int argc, char **argv)
   Msg_Init(&argc, &argv);
   Msg.verbosity = 1;
   LinAlg_Initialize(&argc, &argv);
-  char dir[] = "/tmp/kestrum_assembly_bench_XXXXXX";
-  if(!mkdtemp(dir)) return 1;
-  std::string pro = std::string(dir) + "/p.pro";
-  FILE *f = fopen(pro.c_str(), "w");
-  fputs(problemText, f);
-  fclose(f);
-  Problem_Read(pro.c_str());
-  unlink(pro.c_str());
-  rmdir(dir);
-  if(Msg.errorCount) return 1;
+  if(Bench_ReadProblemText(problemText, "assembly_bench") < 0) return 1;
 
   GeoData G;
   Geo_InitGeoData(&G, 0, "cube");

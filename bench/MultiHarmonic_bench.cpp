@@ -9,7 +9,7 @@
 //     (Kestrum: one complex Dof per node) and 3 Gauss points.
 // Usage: multiharmonic_bench [points [n]]  (default 1 000 000 and 224). Prints times, ratios and
 // the load average (the machine is shared).
-#include "BenchLoad.h"
+#include "BenchSupport.h"
 #include "assembly/Cal_WholeQuantity.h"
 #include "assembly/DofData.h"
 #include "assembly/EvaluationState.h"
@@ -141,16 +141,7 @@ int main(int argc, char **argv)
   Msg_Init(&argc, &argv);
   Msg.verbosity = 1;
   LinAlg_Initialize(&argc, &argv);
-  char dir[] = "/tmp/kestrum_multiharmonic_bench_XXXXXX";
-  if(!mkdtemp(dir)) return 1;
-  std::string pro = std::string(dir) + "/p.pro";
-  FILE *f = fopen(pro.c_str(), "w");
-  fputs(problemText, f);
-  fclose(f);
-  Problem_Read(pro.c_str());
-  unlink(pro.c_str());
-  rmdir(dir);
-  if(Msg.errorCount) return 1;
+  if(Bench_ReadProblemText(problemText, "multiharmonic_bench") < 0) return 1;
 
   GeoData G;
   Geo_InitGeoData(&G, 0, "square");

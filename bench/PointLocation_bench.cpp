@@ -8,7 +8,7 @@
 // 1 + 2x - 3y + 0.5z interpolated at found points), which must be 0; and the load average.
 // Usage: pointlocation_bench mesh.msh [points, default 1000000] [sample, default 1000]
 // Meshes: gmsh -3 -format msh22 -bin -algo hxt -nt 4 -clmax <lc> bench/data/cube.geo -o <mesh>
-#include "BenchLoad.h"
+#include "BenchSupport.h"
 #include "common/Message.h"
 #include "geometry/ElementTypes.h"
 #include "geometry/Jacobian.h"
