@@ -4,10 +4,8 @@
 // Reads:   the quantity's collected entries, the current mesh (nodes, elements, node-to-element
 //          incidence of the basis function's support).  Writes: the evaluator's per-Dof planes.
 // State:   per mesh, the angles of each element's nodes, by element index, kept while the
-//          element keeps its nodes and the mesh's nodes do not move. The mesh drops its cached
-//          normals whenever a node moves (DeformeMesh, ChangeOfCoordinates, the moving band
-//          rotation); a marker record among those normals, numbered INT_MIN (never an
-//          element's number), tells whether this cache was filled before such a move.
+//          element keeps its nodes and the mesh's nodes do not move (the mesh counts every
+//          move: DeformeMesh, ChangeOfCoordinates, the moving band rotation).
 // Errors:  "Uncompatible Quantity (%s) in SolidAngle computation", "SolidAngle not done for
 //          Elements other than LINE", "SolidAngle not done for incidence != 2 (%d)",
 //          "SolidAngle on more than %d Dofs (%d)".
@@ -20,12 +18,11 @@
 #include "geometry/GeoData.h"
 #include "language/ProblemStructure.h"
 
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
-enum { ANGLE_NODES = 3, MESH_SLOTS = 4, MARKER_NUMBER = INT_MIN };
+enum { ANGLE_NODES = 3, MESH_SLOTS = 4 };
 
 namespace {
 // The angles of one element's nodes for one support group.
@@ -41,26 +38,12 @@ struct MeshAngles {
   GeoData *Mesh;
   AngleRecord *Records;         // by element index
   int Size;
+  unsigned NodeMoves;           // the mesh's count when the records were made
 };
 }  // namespace
 
 static MeshAngles meshAngles[MESH_SLOTS];
 static int nextSlot;
-
-static int hasMarker(GeoData *G)
-{
-  GeoNormal key;
-  key.Num = MARKER_NUMBER;
-  return G->Normals && Tree_FindPtr(G->Normals, &key) != nullptr;
-}
-
-static void setMarker(GeoData *G)
-{
-  GeoNormal key;
-  memset(&key, 0, sizeof(key));
-  key.Num = MARKER_NUMBER;
-  if(G->Normals && !Tree_FindPtr(G->Normals, &key)) Tree_Add(G->Normals, &key);
-}
 
 // The record slot of element index Index in the current mesh, emptied when the mesh's nodes
 // moved since it was filled; null when there is no current mesh.
@@ -75,11 +58,11 @@ static AngleRecord *recordSlot(int Index)
     m = &meshAngles[nextSlot];
     nextSlot = (nextSlot + 1) % MESH_SLOTS;
     Free(m->Records);
-    m->Mesh = G, m->Records = nullptr, m->Size = 0;
+    m->Mesh = G, m->Records = nullptr, m->Size = 0, m->NodeMoves = G->NodeMoves;
   }
-  if(!hasMarker(G)) {
+  if(m->NodeMoves != G->NodeMoves) {
     if(m->Records) memset(m->Records, 0, (size_t)m->Size * sizeof(AngleRecord));
-    setMarker(G);
+    m->NodeMoves = G->NodeMoves;
   }
   if(Index >= m->Size) {
     int size = Geo_GetNbrGeoElements();

@@ -175,9 +175,10 @@ int Geo_CoordinatesOfNodeList(int n, const int *Num, double *x, double *y, doubl
   return 0;
 }
 
-// Moved nodes make every cached normal stale.
+// Moved nodes make every cached normal stale, and every other cache of geometry (counted).
 static void dropNormals()
 {
+  CurrentGeoData->NodeMoves++;
   Tree_Delete(CurrentGeoData->Normals);
   CurrentGeoData->Normals = Tree_Create(sizeof(GeoNormal), compareNormals);
 }

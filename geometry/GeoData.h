@@ -55,6 +55,7 @@ struct GeoData {
   GeoEntityTable *FacetsXEdges; // the global facets
   GeoNodesXElements *NodesXElements;  // null until asked
   RecordTree *Normals;          // GeoNormal by element number
+  unsigned NodeMoves;           // node-coordinate changes so far: caches of geometry compare it
   GrowList *GroupsForPreResolution;   // int group indices; null until a group is marked
   double Xmin, Xmax, Ymin, Ymax, Zmin, Zmax;
   double Dimension;             // 0, 1, 2 or 3
