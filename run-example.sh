@@ -85,6 +85,10 @@ cd "$top/examples/transient-slab-diffusion"
 run_step solve.log "transient-slab-diffusion: a field step diffusing into a slab (TimeLoopTheta, h.pos)" \
   diffusion -solve Diffusion_h -pos Map_h
 
+cd "$top/examples/adaptive-slab-diffusion"
+run_step solve.log "adaptive-slab-diffusion: the same field step by an adaptive BDF_2 loop with breakpoints (TimeLoopAdaptive, centre field, then its series value)" \
+  diffusion -solve Adaptive_h -pos Centre_h
+
 cd "$top/examples/saturated-core-coil"
 run_step newton.log "saturated-core-coil: a saturable core by Newton iterations (IterativeLoop, b.pos)" \
   saturated -solve Newton_a -pos Map_b
@@ -93,6 +97,10 @@ run_step snes.log "saturated-core-coil: the same field with SolveNL (PETSc SNES)
 cd "$top/examples/coil-circuit"
 run_step solve.log "coil-circuit: a coil fed by a source through a resistor at 50 Hz (circuit equations, az.pos)" \
   coil-circuit -solve CoilCircuit -pos Circuit
+
+cd "$top/examples/hysteresis-ring"
+run_step solve.log "hysteresis-ring: a Jiles-Atherton iron ring around a wire over two periods (TimeLoopTheta, Newton, bh.txt, b.pos)" \
+  ring -solve Hysteresis -pos Loop
 
 cd "$top/examples"
 echo

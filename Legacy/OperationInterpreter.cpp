@@ -10,6 +10,10 @@
 #include "SolutionOperations.h"
 #include "SystemGeneration.h"
 #include "TimeLoops.h"
+#include "TimeLoopAdaptive.h"
+#include "IterativeTimeReduction.h"
+#include "FourierTransform.h"
+#include "MultiHarmonicMoving.h"
 
 #include "assembly/DofData.h"
 #include "assembly/EvaluationState.h"
@@ -31,6 +35,7 @@ void Operation_ResetState()
   Update_ResetState();
   SolveNL_Release();
   Corrections_Release();
+  MHMoving_Release();
 }
 
 int Operation_StopRequested()
@@ -173,6 +178,8 @@ static int solutionOperation(Operation *Op, Resolution *Res, DofData *DofDataBas
   case OPERATION_READSOLUTION: case OPERATION_TRANSFERSOLUTION: break;
   case OPERATION_SAVESOLUTIONWITHENTITYNUM: name = "SaveSolutionWithEntityNum"; break;
   case OPERATION_MULTIPLYSOLUTION: name = "MultiplySolution"; break;
+  case OPERATION_SAVESOLUTIONEXTENDEDMH: name = "SaveSolutionExtendedMH"; break;
+  case OPERATION_SAVESOLUTIONMHTOTIME: name = "SaveSolutionMHtoTime"; break;
   default: return 0;
   }
   ResolutionSystem *S;
@@ -186,6 +193,14 @@ static int solutionOperation(Operation *Op, Resolution *Res, DofData *DofDataBas
   case OPERATION_TRANSFERSOLUTION: Operation_TransferSolution(S, D, DofDataBase, DofDataBase2); break;
   case OPERATION_SAVESOLUTIONWITHENTITYNUM: Operation_SaveSolutionWithEntityNum(Op, D); break;
   case OPERATION_MULTIPLYSOLUTION: Operation_MultiplySolution(D, Op->Case.AddCorrection.Alpha); break;
+  case OPERATION_SAVESOLUTIONEXTENDEDMH:
+    Operation_SaveSolutionExtendedMH(D, Op->Case.SaveSolutionExtendedMH.NbrFreq,
+                                     Op->Case.SaveSolutionExtendedMH.ResFile);
+    break;
+  case OPERATION_SAVESOLUTIONMHTOTIME:
+    Operation_SaveSolutionMHtoTime(D, Op->Case.SaveSolutionMHtoTime.Time,
+                                   Op->Case.SaveSolutionMHtoTime.ResFile);
+    break;
   }
   return 1;
 }
@@ -212,12 +227,19 @@ static void runOne(Operation *Op, Resolution *Res, DofData *DofDataBase, GeoData
   case OPERATION_SOLVE: case OPERATION_SOLVEAGAIN:
     solve(Op, Res, DofDataBase, GeoDataBase, Res2, Again); return;
   case OPERATION_UPDATECONSTRAINT: updateConstraint(Op, Res, DofDataBase, GeoDataBase, Res2); return;
+  case OPERATION_TIMELOOPADAPTIVE:
+    Operation_TimeLoopAdaptive(Res, Op, DofDataBase, GeoDataBase, Res2, DofDataBase2); return;
+  case OPERATION_ITERATIVETIMEREDUCTION:
+    Operation_IterativeTimeReduction(Res, Op, DofDataBase, GeoDataBase, Res2, DofDataBase2); return;
+  case OPERATION_FOURIERTRANSFORM: Operation_FourierTransform(Res, Op, DofDataBase, GeoDataBase, Res2); return;
+  case OPERATION_FOURIERTRANSFORMJ: Operation_FourierTransform2(Res, Op, DofDataBase, GeoDataBase, Res2); return;
   default: break;
   }
   if(solutionOperation(Op, Res, DofDataBase, GeoDataBase, Res2, DofDataBase2)) return;
   if(Operation_Control(Res, Op, DofDataBase, GeoDataBase, Res2, DofDataBase2)) return;
   if(Operation_EigenAndMesh(Res, Op, DofDataBase, GeoDataBase, Res2)) return;
   if(Operation_Loop(Res, Op, DofDataBase, GeoDataBase, Res2, DofDataBase2, Again)) return;
+  if(Operation_MultiHarmonicMoving(Res, Op, DofDataBase, GeoDataBase, Res2, DofDataBase2)) return;
   Msg_Warning("Operation: ? ? ?");
 }
 

@@ -27,6 +27,11 @@ void Operation_TransferSolution(ResolutionSystem *System, DofData *D, DofData *D
                                 DofData *DofDataBase2);
 void Operation_SaveSolutionWithEntityNum(Operation *Op, DofData *D);
 void Operation_MultiplySolution(DofData *D, double Factor);
+// Operation_SaveSolutionExtendedMH / _SaveSolutionMHtoTime (SolutionOperationsMH.cpp): the last
+// multi-harmonic solution of D into problem name + Suffix + ".res" (created anew), extended by
+// NbrAddedHarmonics zero harmonics, or sampled at each of Times (doubles).
+void Operation_SaveSolutionExtendedMH(DofData *D, int NbrAddedHarmonics, const char *Suffix);
+void Operation_SaveSolutionMHtoTime(DofData *D, struct GrowList *Times, const char *Suffix);
 
 // Solution_ResultFileName: the solution file of the run (problem name + ".res", or with
 // -split the step form name-00005.res), whole for a name of any length.

@@ -13,17 +13,6 @@ static void notYetAvailable(const char *name)
 #define STAND_IN(f, name) \
   void f(struct BuiltinFunctionCall *, struct Value *, struct Value *) { notYetAvailable(name); }
 
-STAND_IN(F_dhdb_Jiles, "dhdb_Jiles")
-STAND_IN(F_dbdh_Jiles, "dbdh_Jiles")
-STAND_IN(F_h_Jiles, "h_Jiles")
-STAND_IN(F_b_Jiles, "b_Jiles")
-STAND_IN(F_dhdb_Ducharne, "dhdb_Ducharne")
-STAND_IN(F_h_Ducharne, "h_Ducharne")
-STAND_IN(F_nu_Ducharne, "nu_Ducharne")
-STAND_IN(F_nu_Vinch, "nu_Vinch")
-STAND_IN(F_dnudb2_Vinch, "dnudb2_Vinch")
-STAND_IN(F_Update_Jk, "Update_Jk")
-STAND_IN(F_Update_Jk_sd, "Update_Jk_sd")
 STAND_IN(F_JFIE_ZPolAnalyticOnCyl, "JFIE_ZPolAnalyticOnCyl")
 STAND_IN(F_RCS_ZPolAnalyticCyl, "RCS_ZPolAnalyticCyl")
 STAND_IN(F_JFIE_TransZPolAnalyticOnCyl, "JFIE_TransZPolAnalyticOnCyl")

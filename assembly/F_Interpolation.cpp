@@ -361,6 +361,7 @@ JilesParametersCache *JilesParameters_Init(Call *Fct)
   JilesParametersCache *c = (JilesParametersCache *)Malloc(sizeof(JilesParametersCache));
   c->Header.Release = releaseJiles;
   c->NbrParameters = Fct->NbrParameters;
+  c->Verdict = 0;
   c->Parameters = newDoubles(Fct->NbrParameters);
   for(int i = 0; i < Fct->NbrParameters; i++) c->Parameters[i] = Fct->Parameters[i];
   Fct->Cache = c;

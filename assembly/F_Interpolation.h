@@ -26,6 +26,8 @@ struct JilesParametersCache {
   BuiltinCache Header;
   int NbrParameters;
   double *Parameters;
+  int Verdict;  // 0 here; the Jiles-Atherton functions judge a, k, c once, right after the
+                // first Init of the record (1 usable, -1 refused, 0 not five values)
 };
 
 // JilesParameters_Init: the parameter copy of a call (made on the first call).  State: Fct->Cache.

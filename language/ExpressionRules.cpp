@@ -12,6 +12,7 @@
 #include "ParserActions.h"
 #include "ProblemReader.h"
 #include "ProblemStructure.h"
+#include "assembly/BuiltinFunctionTable.h"
 #include "assembly/ValueOperations.h"
 #include "common/Malloc.h"
 
@@ -66,7 +67,10 @@ void WQ_Free(GrowList *terms)
     WholeQuantity *t = (WholeQuantity *)List_ElementPtr(terms, i);
     switch(t->Type) {
     case WQ_BUILTIN:
-    case WQ_BUILTINFORWARD: Free(t->Case.Function.Parameters); break;
+    case WQ_BUILTINFORWARD:
+      Builtin_FreeCache(&t->Case.Function);
+      Free(t->Case.Function.Parameters);
+      break;
     case WQ_TIMEDERIVATIVE: WQ_Free(t->Case.WholeQuantity); break;
     case WQ_CAST: WQ_Free(t->Case.Cast.WholeQuantity); break;
     case WQ_TEST:

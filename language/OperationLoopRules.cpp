@@ -65,6 +65,11 @@ void OpItem_FreeLoopPayload(Operation *op)
     OpItem_FreeList(op->Case.IterativeLoopN.Operation);
     break;
   case OPERATION_ITERATIVETIMEREDUCTION:
+    for(int k = 0; k < List_Count(op->Case.IterativeTimeReduction.ChangeOfState); k++) {
+      ChangeOfState *c = (ChangeOfState *)List_ElementPtr(op->Case.IterativeTimeReduction.ChangeOfState, k);
+      Free(c->InterpreterData1);  // the value arrays the run kept with the entry
+      Free(c->InterpreterData2);
+    }
     List_Delete(op->Case.IterativeTimeReduction.ChangeOfState);
     OpItem_FreeList(op->Case.IterativeTimeReduction.Operation);
     OpItem_FreeList(op->Case.IterativeTimeReduction.OperationEnd);

@@ -40,6 +40,10 @@ static void freePayload(Operation *op)
   case OPERATION_GENERATEONLY:
   case OPERATION_GENERATEONLYJAC: freeList(op->Case.GenerateOnly.MatrixIndices); break;
   case OPERATION_FOURIERTRANSFORM: freeList(op->Case.FourierTransform.Frequency); break;
+  case OPERATION_FOURIERTRANSFORMJ:  // the accumulation a run left in the payload
+    freeList(op->Case.FourierTransformJ.Scratch[0]);
+    freeList(op->Case.FourierTransformJ.Scratch[1]);
+    break;
   case OPERATION_LANCZOS: freeList(op->Case.Lanczos.Save); break;
   case OPERATION_PRINT:
   case OPERATION_WRITE:

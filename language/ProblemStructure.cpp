@@ -4,6 +4,7 @@
 #include "ProblemStructure.h"
 #include "Constants.h"
 #include "ProblemReader.h"
+#include "assembly/BuiltinFunctionTable.h"
 #include "assembly/Network.h"
 #include "common/Malloc.h"
 
@@ -31,7 +32,11 @@ struct RowFreer {
       WholeQuantity *t = (WholeQuantity *)List_ElementPtr(l, i);
       switch(t->Type) {
       case WQ_BUILTIN:
-      case WQ_BUILTINFORWARD: if(first(t->Case.Function.Parameters)) Free(t->Case.Function.Parameters); break;
+      case WQ_BUILTINFORWARD:
+        // What a function prepared on its first call (tables, parameter copies) goes with it.
+        Builtin_FreeCache(&t->Case.Function);
+        if(first(t->Case.Function.Parameters)) Free(t->Case.Function.Parameters);
+        break;
       case WQ_TIMEDERIVATIVE: terms(t->Case.WholeQuantity); break;
       case WQ_CAST: terms(t->Case.Cast.WholeQuantity); break;
       case WQ_TEST: terms(t->Case.Test.WholeQuantity_True); terms(t->Case.Test.WholeQuantity_False); break;

@@ -387,8 +387,7 @@ TEST(BuiltinCoord, NodeOfTheCurrentEntity)
 
 TEST(BuiltinFunctionTable, LaterFunctionsAreNotYetAvailable)
 {
-  EXPECT_EQ(Test_Call("h_Jiles", {1., 2., 3., 4., 5.}).Error({Test_Value(VECTOR, {0}), Test_Value(VECTOR, {0}), Test_Value(VECTOR, {0})}),
-            "Built-in function 'h_Jiles' is not yet available");
+  EXPECT_EQ(Test_Call("OSRC_C0", {1., 2.}).Error({}), "Built-in function 'OSRC_C0' is not yet available");
   EXPECT_EQ(Test_Call("RCSHardSphere", {1., 2.}).Error({Test_Scalar(1.)}),
             "Built-in function 'RCSHardSphere' is not yet available");
 }

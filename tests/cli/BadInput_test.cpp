@@ -74,6 +74,14 @@ TEST(BadInput, ProblemFilesWithErrors)
     EXPECT_NE(at, std::string::npos) << from;
     return p.replace(at, from.size(), to);
   };
+  // The capacitor with a post-processing quantity q of the given value, printed by Q.
+  auto quantity = [&](const std::string &value) {
+    return problem + "PostProcessing { { Name Q; NameOfFormulation Electrostatics_v;\n"
+                     "  Quantity { { Name q; Value { Local { [ " + value + " ]; In Domain; Jacobian JVol; } } } } } }\n"
+                     "PostOperation { { Name Q; NameOfPostProcessing Q;\n"
+                     "  Operation { Print[ q, OnElementsOf Domain, File \"q.pos\" ]; } } }\n";
+  };
+  const std::vector<std::string> printQ = {"bad", "-solve", "EleSta_v", "-pos", "Q"};
   struct Case { const char *Name; std::string Text; std::vector<std::string> Args; const char *Message; };
   const Case cases[] = {
     {"2.syntax-error-with-line", "a = 1;\nb = ;\n", {"bad", "-check"}, "'bad.pro', line 2"},
@@ -82,6 +90,13 @@ TEST(BadInput, ProblemFilesWithErrors)
     {"2.unknown-resolution", problem, {"bad", "-solve", "Nothing"}, "Unknown Resolution (Nothing)"},
     {"2.unknown-post-operation", problem, {"bad", "-solve", "EleSta_v", "-pos", "Nothing"},
      "Unknown PostOperation (Nothing)"},
+    {"2.hysteresis-four-parameters", quantity("dbdh_Jiles[ {d v}, {d v}, {d v} ]{1, 2, 3, 4}"), printQ,
+     "Jiles-Atherton parameters missing: {List[{Ms, a, k, c, alpha}]}"},
+    {"2.hysteresis-scalar-argument", quantity("h_Jiles[ {v}, {d v}, {d v} ]{1.6e6, 1100, 400, 0.2, 1e-3}"), printQ,
+     "h_Jiles requires three vector arguments: {h} at t_{i-1}, {b} at t_{i-1} and {b} at t_i"},
+    {"2.hysteresis-a-zero", quantity("dhdb_Jiles[ {d v}, {d v}, {d v} ]{1.6e6, 0, 400, 0.2, 1e-3}"), printQ,
+     "Bad Jiles-Atherton parameters for 'dhdb_Jiles': a = 0, k = 400, c = 0.2 (a and k must not be 0, c must "
+     "not be 1)"},
   };
   for(const Case &c : cases) {
     SCOPED_TRACE(c.Name);
