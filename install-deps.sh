@@ -7,7 +7,10 @@ PACKAGES=(
   petsc-dev libpetsc-complex-dev slepc-dev libslepc-real-dev libslepc-complex-dev
   libmumps-dev libmetis-dev libarpack2-dev libopenblas-dev liblapack-dev libgsl-dev
   libgmsh-dev gmsh flex bison cmake ninja-build g++ pkg-config libgtest-dev googletest
+  python3 python3-meshio gnuplot-nox
 )
+# (python3-meshio and gnuplot-nox: independent readers of the mesh-based views and Gnuplot
+# tables in the post-processing tests.)
 # The fuzz build (tests/fuzz/run.sh) also needs the fuzzer and its compilers.
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(afl++ clang)

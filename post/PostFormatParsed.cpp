@@ -1,6 +1,9 @@
 // post/PostFormatParsed.cpp: the mesher's parsed view: one record per post element with the
-// values of every time step, the text legend, the list of times and the end of the view.
-// State:  PostOutput.Times (one time per written step or harmonic), the output stream.
+// values of every time step (of each harmonic, or with HarmonicToTime of each time sample of
+// one period, the step's time repeated in the list of times), the text legend, the list of
+// times and the end of the view.
+// State:  PostOutput.Times (one time per written step, harmonic or sample), the output stream;
+//         the current sampling of the period (Format_HarmonicSamples).
 // Errors: "Unknown type of element in Gmsh format".
 #include "PostFormat.h"
 #include "language/ProblemRows.h"
@@ -125,6 +128,8 @@ void Format_ParsedElement(double Time, int TimeStep, int NbTimeStep, int NbrHarm
                           const double *y, const double *z, const Value *V)
 {
   if(NbrNodes < 1 || !valueLetter(V[0].Type)) return;
+  HarmonicToTime = Format_HarmonicSamples(HarmonicToTime, NbrHarmonics);
+  if(!HarmonicToTime) return;
   FILE *f = Pos_OutputStream();
   if(HarmonicToTime > 1)
     for(int i = 0; i < HarmonicToTime; i++) putTime(HarmonicToTime * TimeStep + i, Time);
@@ -150,11 +155,23 @@ void Format_ParsedElement(double Time, int TimeStep, int NbTimeStep, int NbrHarm
     }
     recordChars(r, f, "){");
   }
-  for(int k = 0; k < NbrHarmonics; k++) {
-    bool first = true;
-    if(k || TimeStep) recordChars(r, f, ",");
-    for(int i = 0; i < NbrNodes; i++) writeNodeValue(r, f, &V[i], k, first);
-  }
+  if(HarmonicToTime > 1)
+    for(int s = 0; s < HarmonicToTime; s++) {
+      bool first = true;
+      if(s || TimeStep) recordChars(r, f, ",");
+      for(int i = 0; i < NbrNodes; i++) {
+        Value T;
+        double time;
+        Format_TimeValue(&V[i], s, &T, &time);
+        writeNodeValue(r, f, &T, 0, first);
+      }
+    }
+  else
+    for(int k = 0; k < NbrHarmonics; k++) {
+      bool first = true;
+      if(k || TimeStep) recordChars(r, f, ",");
+      for(int i = 0; i < NbrNodes; i++) writeNodeValue(r, f, &V[i], k, first);
+    }
   if(TimeStep == NbTimeStep - 1) recordChars(r, f, "};\n");
   recordFlush(r, f);
 }
@@ -203,11 +220,16 @@ static void writeLegend(FILE *f, PostSubOperation *o, int NbrSteps, const double
   fprintf(f, "};\n");
 }
 
-void Format_ParsedViewEnd(PostSubOperation *PSO, int NbrSteps, const double *Times,
-                          const double *TimesImag)
+void Format_ParsedLegend(PostSubOperation *PSO, int NbrSteps, const double *Times,
+                         const double *TimesImag)
+{
+  if(PSO->Legend >= 1 && PSO->Legend <= 3)
+    writeLegend(Pos_OutputStream(), PSO, NbrSteps, Times, TimesImag);
+}
+
+void Format_ParsedTimesAndEnd()
 {
   FILE *f = Pos_OutputStream();
-  if(PSO->Legend >= 1 && PSO->Legend <= 3) writeLegend(f, PSO, NbrSteps, Times, TimesImag);
   int n = List_Count(PostOutput.Times);
   if(n < 2) {
     fprintf(f, "};\n");

@@ -2,10 +2,12 @@
 // local and cumulative quantities, frequencies of one print, the time steps to print and their
 // selection, the quantity storage and the dispatch to the print kinds.
 // Reads:  Problem_S, RunOpt; Current (DofData, systems, NbrHar).  Writes: PostOutput, the
-//         systems' current solutions, Current.Time, TimeImag, TimeStep.
+//         systems' current solutions, Current.Time, TimeImag, TimeStep; the -v2 mode of
+//         RunOpt for the duration of one item.
 // Errors: see post/PostOperation.h.
 #include "PostOperation.h"
 #include "PostFormat.h"
+#include "PostFormatMesh.h"
 #include "PostOutput.h"
 #include "assembly/Cal_WholeQuantity.h"
 #include "assembly/DofData.h"
@@ -13,6 +15,7 @@
 #include "assembly/QuantityOnElement.h"
 #include "common/Malloc.h"
 #include "common/Message.h"
+#include "common/RunOptions.h"
 #include "common/Signals.h"
 #include "common/SocketLink.h"
 #include "language/ProblemStructure.h"
@@ -159,9 +162,20 @@ static int applyFrequencies(PostSubOperation *PSO, double *Saved, int *NbrSaved)
 
 void Pos_PostOperation(Formulation *F, PostProcessing *PP, PostSubOperation *PSO)
 {
+  // The user's Header, Format and Footer strings are read, not applied: the output is the
+  // same as without them, and the user is told so once for the item.
+  if(PSO->HeaderText || PSO->FormatText || PSO->FooterText)
+    Msg_Warning("Format strings are not supported (ignored)");
+  // The writers evaluate ChangeOfCoordinates and ChangeOfValues with this build's evaluator.
+  Format_SetExpressionEvaluator(Cal_ExpressionAtPointByIndex);
   int opened = Pos_OpenOutput(PSO->FileName, PSO->FileMode, PSO->AppendTimeStepToFileName,
                               (int)Current.TimeStep);
   if(opened < 0) return;
+  // -v2 holds for the prints of whole mesh elements only; the others write the parsed view,
+  // for this item alone. The mesh goes in front of an empty file only, never in the middle.
+  int meshMode = RunOpt.meshOutputVersion;
+  if(!Format_KeepMeshMode(PSO)) RunOpt.meshOutputVersion = 1;
+  if(opened > 0 && Pos_OutputEmptyAtOpening()) Format_WriteMesh(PSO->Format, 0);
   PostQuantity *Local = nullptr, *Cumulative = nullptr;
   int Order = 0;
   PostQuantity *first = quantityAt(PP, PSO->PostQuantities[0]);
@@ -193,6 +207,7 @@ void Pos_PostOperation(Formulation *F, PostProcessing *PP, PostSubOperation *PSO
        (PSO->Format == FORMAT_GMSHVIEW || PSO->Format == FORMAT_GMSHPARSED))
       Msg_AskClientToLoadFile(PostOutput.FileName.c_str());
   }
+  RunOpt.meshOutputVersion = meshMode;
 }
 
 void Pos_RunPostOperation(int PostOperationIndex)

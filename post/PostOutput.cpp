@@ -2,7 +2,8 @@
 // suffix), the open modes of File, File > and File >>, and the closing.
 // State:  PostOutput.File, FileName, NewFile; reads RunOpt (problem directory, -bin). A new
 //         file (File) is written through its temporary and put in place at the close, unless
-//         an error came meanwhile; File >> appends in place, one whole print per open.
+//         an error came meanwhile; File >> appends in place, one whole print per open. Whether
+//         the file was empty when opened (what goes in front of a file goes there only then).
 // Errors: "Unable to open file '%s'" (printing then goes to standard output).
 #include "PostOutput.h"
 #include "PostFormat.h"
@@ -14,6 +15,16 @@
 #include <cstring>
 
 static int errorsAtOpen = 0;  // Msg.errorCount when the output was opened
+static int emptyAtOpen = 0;   // the file held nothing when it was opened
+
+int Pos_OutputEmptyAtOpening() { return emptyAtOpen; }
+
+// isEmpty: an appended file holds nothing yet (the position of "a" is its end once sought).
+static int isEmpty(FILE *f)
+{
+  if(fseeko(f, 0, SEEK_END)) return 0;
+  return ftello(f) == 0;
+}
 
 static bool isAbsolute(const char *Name) { return Name[0] == '/' || Name[0] == '\\'; }
 
@@ -34,6 +45,7 @@ int Pos_OpenOutput(const char *FileOut, int FileMode, int AppendTimeStep, int Ti
   PostOutput.File = nullptr;
   PostOutput.FileName.clear();
   PostOutput.NewFile = 0;
+  emptyAtOpen = 0;
   if(!FileOut) return 0;
   // The name whole, however long: the system refuses what it cannot take, and says so.
   std::string path = Pos_OutputFileName(FileOut, AppendTimeStep, TimeStep);
@@ -50,9 +62,12 @@ int Pos_OpenOutput(const char *FileOut, int FileMode, int AppendTimeStep, int Ti
   PostOutput.File = f;
   PostOutput.FileName = path;
   PostOutput.NewFile = FileMode == 0;
+  emptyAtOpen = FileMode == 0 || isEmpty(f);
   if(FileMode == 0) Msg_Info("          > '%s'", name);
   else Msg_Info("         >> '%s'", name);
-  if(FileMode == 2) fprintf(f, "\n\n");
+  // The empty lines part a print from what is there: before nothing they would only hide
+  // what must come first (the mesh of a mesh-based view, which its readers want on line 1).
+  if(FileMode == 2 && !emptyAtOpen) fprintf(f, "\n\n");
   return 1;
 }
 

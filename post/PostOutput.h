@@ -9,10 +9,17 @@
 std::string Pos_OutputFileName(const char *FileOut, int AppendTimeStep, int TimeStep);
 
 // Pos_OpenOutput: opens the output of a print; FileMode 0 truncates ("          > '%s'"),
-// 1 appends, 2 appends after two empty lines ("         >> '%s'"); no FileOut: standard output.
+// 1 appends, 2 appends after two empty lines ("         >> '%s'"; none in an empty file); no
+// FileOut: standard output.
 // Returns 1 with a file open, 0 for standard output, -1 after Msg_Error "Unable to open file
 // '%s'" (the output is then standard output).  State: PostOutput.File, FileName, NewFile.
 int Pos_OpenOutput(const char *FileOut, int FileMode, int AppendTimeStep, int TimeStep);
+
+// Pos_OutputEmptyAtOpening: 1 when the file of the print in hand held nothing when it was
+// opened (a new file, or File > or File >> of an empty or missing one), else 0 (and for
+// standard output). What goes in front of a file (the mesh of a mesh-based view) goes there
+// only then.  State: set by Pos_OpenOutput.
+int Pos_OutputEmptyAtOpening();
 
 // Pos_CloseOutput: closes the file (standard output is flushed); the output becomes standard
 // output again.  Returns 0, or -1 after Msg_Error "Unable to write file '%s'".

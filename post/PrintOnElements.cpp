@@ -1,18 +1,21 @@
 // post/PrintOnElements.cpp: Print OnElementsOf: post elements of every element of a group (or
 // every k-th one), evaluated at their nodes for every time step and written. Streaming mode
-// builds, writes and frees the pieces of one element at a time; storing mode (Skin, Sort)
-// keeps them all, removes inner facets, sorts, then writes. OnGrid of a group evaluates the
-// quantity at the nodes of the group's pieces in the elements of the other regions that hold
-// them (the search grid of the current mesh).
+// builds, writes and frees the pieces of one element at a time; storing mode (Skin, Sort,
+// Smoothing, Iso) keeps them all: it removes inner facets, computes every piece for every
+// step, smooths the node values step by step, sorts, then writes each piece with all its
+// steps and the footer (which cuts the kept pieces at the iso values). OnGrid of a group
+// evaluates the quantity at the nodes of the group's pieces in the elements of the other
+// regions that hold them (the search grid of the current mesh).
 // Reads:  the current mesh, Problem_S.Group.  Writes: Current (point, element, region).
-// Errors: the quantity's, those of point location; "<feature> is not yet available" for
-//         smoothing and adaptation; the warning "Non-finite value of '%s' on element %d
-//         (...)" once per print (post/PostFinite.h).
+// Errors: the quantity's, those of point location and of the writers; "Adaptation is not yet
+//         available"; the warnings "Node (%g,%g,%g) not found" (smoothing) and "Non-finite
+//         value of '%s' on element %d (...)" once per print (post/PostFinite.h).
 #include "PostElement.h"
 #include "PostFinite.h"
 #include "PostFormat.h"
 #include "PostOperation.h"
 #include "PostQuantity.h"
+#include "PostSmoothing.h"
 #include "SearchGrid.h"
 #include "assembly/Cal_WholeQuantity.h"
 #include "assembly/EvaluationState.h"
@@ -23,6 +26,9 @@
 #include "geometry/GeoData.h"
 #include "geometry/Jacobian.h"
 #include "language/ProblemStructure.h"
+
+#include <algorithm>
+#include <functional>
 
 // The state of one print shared by its helpers.
 struct ElementPrint {
@@ -50,45 +56,57 @@ static void loadElement(ElementPrint &P, int Index)
   Get_FillElementCoordinates(&P.E);
 }
 
-// nodeValue: the local quantity at node i of PE: in the piece's own element, or (OnGrid of a
-// group) in the element of the mesh that holds the node, the group's regions left out.
-static void nodeValue(ElementPrint &P, PostElement *PE, int i)
+// nodeValue: the local quantity at node i of PE into *V: in the piece's own element, or
+// (OnGrid of a group) in the element of the mesh that holds the node, the group's regions
+// left out.
+static void nodeValue(ElementPrint &P, PostElement *PE, int i, Value *V)
 {
   if(!P.Grid) {
-    Pos_EvaluatePostQuantity(P.L, P.DQ0, P.QS0, nullptr, &P.E, PE->u[i], PE->v[i], PE->w[i], &PE->Value[i]);
+    Pos_EvaluatePostQuantity(P.L, P.DQ0, P.QS0, nullptr, &P.E, PE->u[i], PE->v[i], PE->w[i], V);
     return;
   }
   double u, v, w;
   Locate_PointInGrid(P.Grid, P.Excluded, &P.Located, P.PSO->Dimension, PE->x[i], PE->y[i], PE->z[i], &u, &v, &w);
   if(Msg.errorCount) return;
   Current.Region = P.Located.Region;
-  Pos_EvaluatePostQuantity(P.L, P.DQ0, P.QS0, nullptr, &P.Located, u, v, w, &PE->Value[i]);
+  Pos_EvaluatePostQuantity(P.L, P.DQ0, P.QS0, nullptr, &P.Located, u, v, w, V);
   Current.Region = P.E.Region;
 }
 
+// evaluateNode: the value of node i of PE at time step t (selected) into *V, combined with
+// the cumulative value of the step.
+static void evaluateNode(ElementPrint &P, PostElement *PE, int i, int t, Value *V)
+{
+  Current.x = PE->x[i], Current.y = PE->y[i], Current.z = PE->z[i];
+  if(P.L) {
+    nodeValue(P, PE, i, V);
+    if(P.C) Pos_CombineQuantities(P.PSO->CombinationType, P.Order, V, &P.Cumulative[t]);
+  }
+  else if(P.C)
+    *V = P.Cumulative[t];
+  else
+    Cal_ZeroScalar(V);
+  Pos_WatchValue(&P.Watch, V, P.E.Num);
+}
+
+// writePiece: PE with its values of step t of n; with Iso the piece goes to the contour
+// collection (Store: the piece itself, kept by the print until after the footer).
+static void writePiece(ElementPrint &P, PostElement *PE, int t, int n, int Store)
+{
+  Format_PostElement(P.PSO, P.PSO->Iso != 0, Store, Current.Time, t, n, Current.NbrHar,
+                     P.PSO->HarmonicToTime, nullptr, PE);
+}
+
 // computeAndWrite: the node values of PE for every time step, each step written at once.
-static void computeAndWrite(ElementPrint &P, PostElement *PE, int Store)
+static void computeAndWrite(ElementPrint &P, PostElement *PE)
 {
   loadElement(P, PE->Index);
   Current.Region = P.E.Region;
   int n = List_Count(P.TimeSteps);
   for(int t = 0; t < n && !Msg.errorCount; t++) {
     Pos_SelectTimeStep(P.TimeSteps, t);
-    for(int i = 0; i < PE->NbrNodes && !Msg.errorCount; i++) {
-      Current.x = PE->x[i], Current.y = PE->y[i], Current.z = PE->z[i];
-      if(P.L) {
-        nodeValue(P, PE, i);
-        if(P.C) Pos_CombineQuantities(P.PSO->CombinationType, P.Order, &PE->Value[i], &P.Cumulative[t]);
-      }
-      else if(P.C)
-        PE->Value[i] = P.Cumulative[t];
-      else
-        Cal_ZeroScalar(&PE->Value[i]);
-      Pos_WatchValue(&P.Watch, &PE->Value[i], P.E.Num);
-    }
-    if(!Msg.errorCount)
-      Format_PostElement(P.PSO, 0, Store, Current.Time, t, n, Current.NbrHar, P.PSO->HarmonicToTime,
-                         nullptr, PE);
+    for(int i = 0; i < PE->NbrNodes && !Msg.errorCount; i++) evaluateNode(P, PE, i, t, &PE->Value[i]);
+    if(!Msg.errorCount) writePiece(P, PE, t, n, 0);
   }
 }
 
@@ -163,6 +181,83 @@ static void skin(GrowList *List, int Depth, int DecomposeInSimplex)
   List_Delete(kept);
 }
 
+// The node values of the stored list for every time step, in one array: node k of the list
+// (pieces numbered in the order they were made, nodes after one another) at step t is
+// Values[t * NbrNodes + k]. A piece's own Value array holds one step only, and parsed records
+// need all the steps of a piece together, so nothing is written until every step is known.
+struct PieceStart {
+  PostElement *PE;
+  int First;       // its node 0 in the node numbering of the list
+};
+struct StoredValues {
+  int NbrNodes, NbrSteps, NbrPieces;
+  PieceStart *Start;  // in list order until the sort, then by piece address
+  Value *Values;
+};
+
+static void initStore(StoredValues &S, GrowList *List, int NbrSteps)
+{
+  S.NbrPieces = List_Count(List), S.NbrSteps = NbrSteps, S.NbrNodes = 0;
+  S.Start = (PieceStart *)Malloc(Malloc_ArraySize(S.NbrPieces, sizeof(PieceStart)));
+  for(int i = 0; i < S.NbrPieces; i++) {
+    S.Start[i].PE = pieceAt(List, i);
+    S.Start[i].First = S.NbrNodes;
+    S.NbrNodes += S.Start[i].PE->NbrNodes;
+  }
+  S.Values = (Value *)Malloc(Malloc_ArraySize(Malloc_ArraySize(S.NbrNodes, NbrSteps), sizeof(Value)));
+}
+
+static void freeStore(StoredValues &S)
+{
+  Free(S.Start);
+  Free(S.Values);
+}
+
+// computeStored: the node values of PE for every time step into the store.
+static void computeStored(ElementPrint &P, StoredValues &S, PostElement *PE, int First)
+{
+  loadElement(P, PE->Index);
+  Current.Region = P.E.Region;
+  for(int t = 0; t < S.NbrSteps && !Msg.errorCount; t++) {
+    Pos_SelectTimeStep(P.TimeSteps, t);
+    Value *V = S.Values + (size_t)t * S.NbrNodes + First;
+    for(int i = 0; i < PE->NbrNodes && !Msg.errorCount; i++) evaluateNode(P, PE, i, t, &V[i]);
+  }
+}
+
+static void smoothStore(StoredValues &S, GrowList *List)
+{
+  if(!S.NbrNodes) return;
+  PostSmoothing Smooth;
+  Pos_InitSmoothing(&Smooth, List);
+  for(int t = 0; t < S.NbrSteps; t++) Pos_SmoothValues(&Smooth, S.Values + (size_t)t * S.NbrNodes);
+  Pos_FreeSmoothing(&Smooth);
+}
+
+// writeStored: every piece of the (sorted) list with all its steps.
+static void writeStored(ElementPrint &P, StoredValues &S, GrowList *List)
+{
+  auto byAddress = [](const PieceStart &a, const PieceStart &b) {
+    return std::less<const PostElement *>()(a.PE, b.PE);
+  };
+  std::sort(S.Start, S.Start + S.NbrPieces, byAddress);
+  for(int i = 0; i < List_Count(List) && !Msg.errorCount; i++) {
+    PostElement *PE = pieceAt(List, i);
+    PieceStart key = {PE, 0};
+    int First = std::lower_bound(S.Start, S.Start + S.NbrPieces, key, byAddress)->First;
+    Current.Region = Geo_GetGeoElement(PE->Index)->Region;
+    for(int t = 0; t < S.NbrSteps && !Msg.errorCount; t++) {
+      Pos_SelectTimeStep(P.TimeSteps, t);
+      const Value *V = S.Values + (size_t)t * S.NbrNodes + First;
+      for(int k = 0; k < PE->NbrNodes; k++) PE->Value[k] = V[k];
+      writePiece(P, PE, t, S.NbrSteps, 1);
+    }
+  }
+}
+
+// storedPrint: generate, skin, compute every piece for every step, smooth, sort, write. The
+// sort comes after the compute: the chain sort keeps its orientation and position in u[0] and
+// v[0], the reference point of node 0.
 static void storedPrint(ElementPrint &P, GrowList *Regions, int Step)
 {
   PostSubOperation *PSO = P.PSO;
@@ -177,14 +272,20 @@ static void storedPrint(ElementPrint &P, GrowList *Regions, int Step)
     Msg_Progress(i + 1, nbr, "Post-processing (Generate)");
   }
   if(PSO->Skin && !Msg.errorCount) skin(List, PSO->Depth, PSO->DecomposeInSimplex);
-  if(PSO->Sort == 1) List_Sort(List, Pos_SortPostElement);
-  else if(PSO->Sort == 2) Pos_SortConnectivity(List);
-  int n = List_Count(List);
-  for(int i = 0; i < n && !Msg.errorCount; i++) {
-    computeAndWrite(P, pieceAt(List, i), 1);
-    Msg_Progress(i + 1, n, "Post-processing (Compute)");
+  StoredValues S;
+  initStore(S, List, List_Count(P.TimeSteps));
+  for(int i = 0; i < S.NbrPieces && !Msg.errorCount; i++) {
+    computeStored(P, S, S.Start[i].PE, S.Start[i].First);
+    Msg_Progress(i + 1, S.NbrPieces, "Post-processing (Compute)");
   }
+  if(PSO->Smoothing && !Msg.errorCount) smoothStore(S, List);
+  if(!Msg.errorCount) {
+    if(PSO->Sort == 1) List_Sort(List, Pos_SortPostElement);
+    else if(PSO->Sort == 2) Pos_SortConnectivity(List);
+  }
+  if(!Msg.errorCount) writeStored(P, S, List);
   if(!Msg.errorCount) Pos_WriteFooter(PSO, P.TimeSteps, 1);
+  freeStore(S);
   freePieces(List);
   List_Delete(List);
 }
@@ -199,7 +300,7 @@ static void streamedPrint(ElementPrint &P, GrowList *Regions, int Step)
     if(!inGroup(Regions, GE)) continue;
     Pos_BuildPostElements(GE, List, i, PSO->Depth, 0, PSO->EvaluationPoints,
                           PSO->DecomposeInSimplex);
-    for(int k = 0; k < List_Count(List) && !Msg.errorCount; k++) computeAndWrite(P, pieceAt(List, k), 0);
+    for(int k = 0; k < List_Count(List) && !Msg.errorCount; k++) computeAndWrite(P, pieceAt(List, k));
     freePieces(List);
     Msg_Progress(i + 1, nbr, "Post-processing (Compute)");
   }
@@ -210,16 +311,8 @@ static void streamedPrint(ElementPrint &P, GrowList *Regions, int Step)
 void Pos_PrintOnElementsOf(PostQuantity *L, PostQuantity *C, int Order, DefineQuantity *DQ0,
                            QuantityOnElement *QS0, PostSubOperation *PSO)
 {
-  if(PSO->Smoothing) {
-    Msg_Error("Smoothing is not yet available");
-    return;
-  }
   if(PSO->Adapt) {
     Msg_Error("Adaptation is not yet available");
-    return;
-  }
-  if(PSO->Iso) {
-    Msg_Error("Iso-value output is not yet available");
     return;
   }
   ElementPrint P;
@@ -247,7 +340,7 @@ void Pos_PrintOnElementsOf(PostQuantity *L, PostQuantity *C, int Order, DefineQu
   Element *savedElement = Current.Element;
   if(!Msg.errorCount) {
     Msg_ResetProgressMeter();
-    if(PSO->Skin || PSO->Sort) storedPrint(P, Regions, Step);
+    if(PSO->Skin || PSO->Sort || PSO->Smoothing || PSO->Iso) storedPrint(P, Regions, Step);
     else streamedPrint(P, Regions, Step);
   }
   Pos_WatchReport(&P.Watch, A, B, "element");

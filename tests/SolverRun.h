@@ -65,10 +65,13 @@ inline void removeAtExit(const std::string &dir)
 // tests at once), holding an empty problem coil.pro.
 inline std::string workDir()
 {
+  // A count of its own for each call: a test that asks for two folders gets two, not the
+  // first one emptied again.
+  static int calls = 0;
   const testing::TestInfo *t = testing::UnitTest::GetInstance()->current_test_info();
   std::string dir = testing::TempDir() + "kestrum_cli_" KESTRUM_ARITHMETIC "_" +
                     std::string(t->test_suite_name()) + "_" + t->name() + "_" +
-                    std::to_string(getpid());
+                    std::to_string(getpid()) + "_" + std::to_string(calls++);
   std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
   if(system(cmd.c_str()) != 0) abort();
   removeAtExit(dir);

@@ -101,8 +101,15 @@ TEST(ReliabilityValues, NonFinitePostValuesAreWarnedOncePerPrint)
     SCOPED_TRACE(c.Name);
     EXPECT_EQ(countOf(r.out, c.Warning), c.Times) << r.out;
   }
+  // Each file that received such a value is named once, the file a viewer would refuse.
+  for(const char *file : {"inverse.pos", "inverse.txt", "over-region.txt", "over-global.txt"}) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(countOf(r.out, std::string("Warning : Non-finite value written to '") + file + "'\n"), 1)
+      << r.out;
+  }
   // Nothing more: the finite print of v is not warned.
-  EXPECT_EQ(countOf(r.out, "Non-finite"), 4) << r.out;
+  EXPECT_EQ(countOf(r.out, "Non-finite value of"), 4) << r.out;
+  EXPECT_EQ(countOf(r.out, "Non-finite value written to"), 4) << r.out;
   EXPECT_NE(readFile(dir + "/finite.pos").find("View \"v\""), std::string::npos);
 }
 
