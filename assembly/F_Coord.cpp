@@ -8,8 +8,9 @@
 //          edge numbers.  Writes: Current.ElementAssemblyMode (VirtualWork), the element's
 //          coordinate key and edge numbers on first use, the caches of SurfaceArea and
 //          GetVolume in their call records.
-// Errors:  Msg_Error with each function's text ("1/0 in 'F_BiotSavart'", ...); the warning
-//          "Zero determinant in 'F_VirtualWork'".
+// Errors:  Msg_Error with each function's text ("1/0 in 'F_BiotSavart'", ...) and the
+//          minimiser's "MIN1D not converged: f(%g) = %g"; the warning "Zero determinant in
+//          'F_VirtualWork'".
 #include "BuiltinFunctionTable.h"
 #include "ValueKernel.h"
 #include "ValueOperations.h"
@@ -19,6 +20,7 @@
 #include "geometry/Element.h"
 #include "geometry/GeoData.h"
 #include "geometry/Jacobian.h"
+#include "Numeric/Min1D.h"
 #include <cmath>
 #include <cstdlib>
 
@@ -411,37 +413,27 @@ void F_GetVolume(Call *Fct, Value *, Value *V) { measure(Fct, V, 0); }
 
 // ---- ellipse projection ----
 
-static double ellipseDistance(double t, double a, double b, double x, double y)
+// The ellipse (semi-axes a, b) and the point (x, y) whose squared distance is minimised.
+struct EllipsePoint {
+  double a, b, x, y;
+};
+
+static double ellipseDistance(double t, void *Data)
 {
-  double dx = a * cos(t) - x, dy = b * sin(t) - y;
+  const EllipsePoint *E = (const EllipsePoint *)Data;
+  double dx = E->a * cos(t) - E->x, dy = E->b * sin(t) - E->y;
   return dx * dx + dy * dy;
 }
 
-// The angle minimising the distance: a downhill bracket from 0 and 1e-6, then a golden-section
-// refinement well below the 1e-4 tolerance asked of it.
+// The angle minimising the distance: a downhill bracket from 0 and 1e-6, then Brent's search
+// to 1e-4 (an error when it does not converge).
 static double ellipseAngle(double a, double b, double x, double y)
 {
-  const double g = 1.618034, r = 0.381966;
-  double t0 = 0., t1 = 1e-6;
-  double f0 = ellipseDistance(t0, a, b, x, y), f1 = ellipseDistance(t1, a, b, x, y);
-  if(f1 > f0) {
-    double s = t0; t0 = t1; t1 = s;
-    s = f0; f0 = f1; f1 = s;
-  }
-  double t2 = t1 + g * (t1 - t0), f2 = ellipseDistance(t2, a, b, x, y);
-  for(int i = 0; i < 100 && f2 < f1; i++) {
-    t0 = t1, f0 = f1;
-    t1 = t2, f1 = f2;
-    t2 = t1 + g * (t1 - t0);
-    f2 = ellipseDistance(t2, a, b, x, y);
-  }
-  double lo = t0 < t2 ? t0 : t2, hi = t0 < t2 ? t2 : t0;
-  for(int i = 0; i < 200 && hi - lo > 1e-10; i++) {
-    double m1 = lo + r * (hi - lo), m2 = hi - r * (hi - lo);
-    if(ellipseDistance(m1, a, b, x, y) < ellipseDistance(m2, a, b, x, y)) hi = m2;
-    else lo = m1;
-  }
-  return 0.5 * (lo + hi);
+  EllipsePoint E = {a, b, x, y};
+  double t0 = 0., t1 = 1e-6, t2, t;
+  Min1D_Bracket(&t0, &t1, &t2, ellipseDistance, &E);
+  MIN1D(t0, t1, t2, ellipseDistance, &E, 1e-4, &t);
+  return t;
 }
 
 void F_ProjectPointOnEllipse(Call *Fct, Value *A, Value *V)

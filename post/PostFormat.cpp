@@ -16,6 +16,7 @@
 #include "PostContour.h"
 #include "PostElement.h"
 #include "PostFormatMesh.h"
+#include "PostFormatUnv.h"
 #include "assembly/EvaluationState.h"
 #include "assembly/MultiHarmonic.h"
 #include "common/Malloc.h"
@@ -81,7 +82,6 @@ static void buildViewName(const char *NameA, const char *NameB, int CombinationT
     snprintf(name, POST_VIEW_NAME_SIZE, "unnamed");
 }
 
-static const char *formatName(int Format) { return Kw_NameOfCode(Kw_PostFormats, Format); }
 
 // --- NodeTable ------------------------------------------------------------------------------
 
@@ -184,6 +184,12 @@ void Format_PostHeader(PostSubOperation *PSO, double Time, int TimeStep, const c
     break;
   case FORMAT_NODETABLE:
     nodeTableFree();
+    break;
+  case FORMAT_ADAPTATION:
+    fprintf(Pos_OutputStream(), "$Adapt /* %s */\n", PostOutput.ViewName);
+    break;
+  case FORMAT_UNV:
+    Format_UnvHeader(PSO, Time, TimeStep);
     break;
   default: break;
   }
@@ -427,8 +433,13 @@ void Format_PostElement(PostSubOperation *PSO, int Contour, int Store, double Ti
     nodeTableElement(TimeStep, NbTimeStep, NbrHarmonics, PE);
     break;
   case FORMAT_ADAPTATION:
+    // Dummy: element number, error, new size, new order, and the record count on the first.
+    if(!Dummy) break;
+    if(Dummy[4] != 0.) fprintf(Pos_OutputStream(), "%d\n", (int)Dummy[4]);
+    fprintf(Pos_OutputStream(), "%d %g %g %g\n", (int)Dummy[0], Dummy[1], Dummy[2], Dummy[3]);
+    break;
   case FORMAT_UNV:
-    if(TimeStep == 0) Msg_Error("%s format is not yet available", formatName(PSO->Format));
+    Format_UnvElement(PSO, elementNumber(PE), TimeStep, NbTimeStep, NbrHarmonics, PE);
     break;
   default:
     Msg_Error("Unknown format in Format_PostElement");
@@ -583,7 +594,7 @@ void Format_PostValue(PostSubOperation *PSO, int Comma, int Kind, double Time, i
     break;
   }
   case FORMAT_UNV:
-    if(TimeStep == 0) Msg_Error("%s format is not yet available", formatName(PSO->Format));
+    Format_UnvValue(PSO, Num, TimeStep, NbTimeStep, NbrHarmonics, V);
     break;
   case FORMAT_REGIONTABLE:
     if(Samples > 1) valueSamples(PSO, Comma, TimeStep, NbTimeStep, Samples, NoNewLine, V);
@@ -620,4 +631,6 @@ void Format_PostFooter(PostSubOperation *PSO, int Store, int NbrSteps, const dou
   if(meshBased) Format_ElementDataEnd(PSO);
   else if(parsed) Format_ParsedTimesAndEnd();
   else if(PSO->Format == FORMAT_NODETABLE) nodeTableEnd();
+  else if(PSO->Format == FORMAT_ADAPTATION) fprintf(Pos_OutputStream(), "$EndAdapt\n");
+  else if(PSO->Format == FORMAT_UNV) Format_UnvFooter(PSO);
 }

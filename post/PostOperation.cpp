@@ -1,11 +1,13 @@
 // post/PostOperation.cpp: the treatment of post-operations: output of each item, choice of the
 // local and cumulative quantities, frequencies of one print, the time steps to print and their
-// selection, the quantity storage and the dispatch to the print kinds.
-// Reads:  Problem_S, RunOpt; Current (DofData, systems, NbrHar).  Writes: PostOutput, the
-//         systems' current solutions, Current.Time, TimeImag, TimeStep; the -v2 mode of
-//         RunOpt for the duration of one item.
+// selection, the quantity storage and the dispatch to the print kinds; after a print into a
+// file, the mesh moved to its vectors (NewCoordinates).
+// Reads:  Problem_S, RunOpt; Current (DofData, systems, NbrHar, the mesh's file).
+// Writes: PostOutput, the systems' current solutions, Current.Time, TimeImag, TimeStep; the
+//         -v2 mode of RunOpt for the duration of one item.
 // Errors: see post/PostOperation.h.
 #include "PostOperation.h"
+#include "NewCoordinates.h"
 #include "PostFormat.h"
 #include "PostFormatMesh.h"
 #include "PostOutput.h"
@@ -18,6 +20,7 @@
 #include "common/RunOptions.h"
 #include "common/Signals.h"
 #include "common/SocketLink.h"
+#include "geometry/GeoData.h"
 #include "language/ProblemStructure.h"
 
 #include <cmath>
@@ -160,6 +163,19 @@ static int applyFrequencies(PostSubOperation *PSO, double *Saved, int *NbrSaved)
   return 0;
 }
 
+// moveMesh: the current mesh moved to the vectors of the file the print wrote, saved under
+// the item's NewCoordinates name.
+static void moveMesh(PostSubOperation *PSO)
+{
+  GeoData *G = Current.GeoData;
+  if(!G || !G->FileName || !PSO->NewCoordinatesFile) {
+    Msg_Error("NewCoordinates needs a mesh file");
+    return;
+  }
+  std::string target = Pos_OutputFileName(PSO->NewCoordinatesFile, 0, 0);
+  Pos_NewCoordinates(PostOutput.FileName.c_str(), G->FileName, target.c_str());
+}
+
 void Pos_PostOperation(Formulation *F, PostProcessing *PP, PostSubOperation *PSO)
 {
   // The user's Header, Format and Footer strings are read, not applied: the output is the
@@ -168,6 +184,7 @@ void Pos_PostOperation(Formulation *F, PostProcessing *PP, PostSubOperation *PSO
     Msg_Warning("Format strings are not supported (ignored)");
   // The writers evaluate ChangeOfCoordinates and ChangeOfValues with this build's evaluator.
   Format_SetExpressionEvaluator(Cal_ExpressionAtPointByIndex);
+  int errorsAtStart = Msg.errorCount;
   int opened = Pos_OpenOutput(PSO->FileName, PSO->FileMode, PSO->AppendTimeStepToFileName,
                               (int)Current.TimeStep);
   if(opened < 0) return;
@@ -201,12 +218,16 @@ void Pos_PostOperation(Formulation *F, PostProcessing *PP, PostSubOperation *PSO
   for(int i = 0; i < nbrSaved; i++) Current.DofData->Val_Pulsation[i] = saved[i];
   usePulsationsOf(nullptr);
   if(opened > 0) {
-    Pos_CloseOutput();
+    int closed = Pos_CloseOutput();
     const char *send = PSO->SendToServer;
     if(!(send && !strcmp(send, "No")) && PostOutput.NewFile &&
        (PSO->Format == FORMAT_GMSHVIEW || PSO->Format == FORMAT_GMSHPARSED))
       Msg_AskClientToLoadFile(PostOutput.FileName.c_str());
+    // Only a print that went whole into its file gives new coordinates.
+    if(PSO->NewCoordinates && !closed && Msg.errorCount == errorsAtStart) moveMesh(PSO);
   }
+  else if(opened == 0 && PSO->NewCoordinates)
+    Msg_Warning("NewCoordinates needs a File (ignored)");
   RunOpt.meshOutputVersion = meshMode;
 }
 

@@ -18,9 +18,12 @@ struct QuantityOnElement;
 void Pos_RunPostOperation(int PostOperationIndex);
 
 // Pos_PostOperation: one item: opens its output, picks the local and cumulative quantities,
-// applies its frequencies for the time of the print, dispatches, closes the output.
+// applies its frequencies for the time of the print, dispatches, closes the output; with
+// NewCoordinates, writes the mesh moved to the vectors of the file it wrote
+// (post/NewCoordinates.h; without a File: Msg_Warning "NewCoordinates needs a File (ignored)").
 // On failure: "Unable to open file '%s'", "Too many frequencies specified in PostOperation",
-//        "Unknown Type for Formulation (%s)"; the pulsations of the system are restored.
+//        "Unknown Type for Formulation (%s)", those of Pos_NewCoordinates; the pulsations of
+//        the system are restored.
 void Pos_PostOperation(Formulation *F, PostProcessing *PP, PostSubOperation *PSO);
 
 // Pos_PostSubOperation: the quantity storage of the formulation, then the print kind.

@@ -4,7 +4,9 @@
 //         file (File) is written through its temporary and put in place at the close, unless
 //         an error came meanwhile; File >> appends in place, one whole print per open. Whether
 //         the file was empty when opened (what goes in front of a file goes there only then).
-// Errors: "Unable to open file '%s'" (printing then goes to standard output).
+//         Where the print began in its file, for the binary writers that reopen it for update.
+// Errors: "Unable to open file '%s'" (printing then goes to standard output), "Unable to write
+//         file '%s'".
 #include "PostOutput.h"
 #include "PostFormat.h"
 #include "common/Message.h"
@@ -12,10 +14,12 @@
 #include "common/RunOptions.h"
 #include "common/SafeWrite.h"
 
+#include <cctype>
 #include <cstring>
 
 static int errorsAtOpen = 0;  // Msg.errorCount when the output was opened
 static int emptyAtOpen = 0;   // the file held nothing when it was opened
+static off_t printStart = 0;  // the file's end when it was opened (0 for a new file)
 
 int Pos_OutputEmptyAtOpening() { return emptyAtOpen; }
 
@@ -26,7 +30,13 @@ static int isEmpty(FILE *f)
   return ftello(f) == 0;
 }
 
-static bool isAbsolute(const char *Name) { return Name[0] == '/' || Name[0] == '\\'; }
+// A drive letter and a colon ("C:\\x", "c:/x") name a whole path on Windows, as a leading
+// separator does everywhere.
+static bool isAbsolute(const char *Name)
+{
+  if(Name[0] == '/' || Name[0] == '\\') return true;
+  return isalpha((unsigned char)Name[0]) && Name[1] == ':';
+}
 
 std::string Pos_OutputFileName(const char *FileOut, int AppendTimeStep, int TimeStep)
 {
@@ -46,6 +56,7 @@ int Pos_OpenOutput(const char *FileOut, int FileMode, int AppendTimeStep, int Ti
   PostOutput.FileName.clear();
   PostOutput.NewFile = 0;
   emptyAtOpen = 0;
+  printStart = 0;
   if(!FileOut) return 0;
   // The name whole, however long: the system refuses what it cannot take, and says so.
   std::string path = Pos_OutputFileName(FileOut, AppendTimeStep, TimeStep);
@@ -63,12 +74,40 @@ int Pos_OpenOutput(const char *FileOut, int FileMode, int AppendTimeStep, int Ti
   PostOutput.FileName = path;
   PostOutput.NewFile = FileMode == 0;
   emptyAtOpen = FileMode == 0 || isEmpty(f);
+  if(FileMode) printStart = ftello(f);  // isEmpty left the position at the end
   if(FileMode == 0) Msg_Info("          > '%s'", name);
   else Msg_Info("         >> '%s'", name);
   // The empty lines part a print from what is there: before nothing they would only hide
   // what must come first (the mesh of a mesh-based view, which its readers want on line 1).
   if(FileMode == 2 && !emptyAtOpen) fprintf(f, "\n\n");
   return 1;
+}
+
+FILE *Pos_ReopenOutputForUpdate()
+{
+  FILE *f = PostOutput.File;
+  if(!f) return nullptr;
+  const char *name = PostOutput.FileName.c_str();
+  if(!Os_IsReplacing(f)) {
+    // Appending streams write at the end whatever the position: the file is closed with its
+    // checks and opened again for writing anywhere.
+    fflush(f);
+    PostOutput.File = nullptr;
+    if(Os_CloseWrittenFile(f, name)) return nullptr;
+    f = fopen(name, "r+b");
+    if(!f) {
+      Msg_Error("Unable to open file '%s'", name);
+      return nullptr;
+    }
+    PostOutput.File = f;
+  }
+  // A new file, written through its temporary, already writes anywhere. The empty lines of
+  // File >> are written over: binary data carries its own framing.
+  if(fflush(f) != 0 || fseeko(f, printStart, SEEK_SET) != 0) {
+    Msg_Error("Unable to write file '%s'", name);
+    return nullptr;
+  }
+  return f;
 }
 
 int Pos_CloseOutput()

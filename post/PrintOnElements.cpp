@@ -1,15 +1,20 @@
 // post/PrintOnElements.cpp: Print OnElementsOf: post elements of every element of a group (or
 // every k-th one), evaluated at their nodes for every time step and written. Streaming mode
 // builds, writes and frees the pieces of one element at a time; storing mode (Skin, Sort,
-// Smoothing, Iso) keeps them all: it removes inner facets, computes every piece for every
-// step, smooths the node values step by step, sorts, then writes each piece with all its
-// steps and the footer (which cuts the kept pieces at the iso values). OnGrid of a group
+// Smoothing, Iso, Adapt) keeps them all: it removes inner facets, computes every piece for
+// every step, smooths the node values step by step, turns the errors into new sizes or
+// orders (Adapt), sorts, then writes each piece with all its steps and the footer (which cuts
+// the kept pieces at the iso values). OnGrid of a group
 // evaluates the quantity at the nodes of the group's pieces in the elements of the other
 // regions that hold them (the search grid of the current mesh).
-// Reads:  the current mesh, Problem_S.Group.  Writes: Current (point, element, region).
-// Errors: the quantity's, those of point location and of the writers; "Adaptation is not yet
-//         available"; the warnings "Node (%g,%g,%g) not found" (smoothing) and "Non-finite
+// Reads:  the current mesh, Problem_S.Group.  Writes: Current (point, element, region); with
+//         Adapt the mesh's H and P (every element: its new size and order).
+// Errors: the quantity's, those of point location, of the adaptation and of the writers;
+//         "You have to specify a Dimension for the adaptation (2 or 3)", "You have to specify
+//         a Target for the adaptation (e.g. 0.01)", "Adaption not ready with more than one
+//         time step"; the warnings "Node (%g,%g,%g) not found" (smoothing) and "Non-finite
 //         value of '%s' on element %d (...)" once per print (post/PostFinite.h).
+#include "Adaptation.h"
 #include "PostElement.h"
 #include "PostFinite.h"
 #include "PostFormat.h"
@@ -90,11 +95,12 @@ static void evaluateNode(ElementPrint &P, PostElement *PE, int i, int t, Value *
 }
 
 // writePiece: PE with its values of step t of n; with Iso the piece goes to the contour
-// collection (Store: the piece itself, kept by the print until after the footer).
-static void writePiece(ElementPrint &P, PostElement *PE, int t, int n, int Store)
+// collection (Store: the piece itself, kept by the print until after the footer). Dummy:
+// the adaptation record, or null.
+static void writePiece(ElementPrint &P, PostElement *PE, int t, int n, int Store, double *Dummy = nullptr)
 {
   Format_PostElement(P.PSO, P.PSO->Iso != 0, Store, Current.Time, t, n, Current.NbrHar,
-                     P.PSO->HarmonicToTime, nullptr, PE);
+                     P.PSO->HarmonicToTime, Dummy, PE);
 }
 
 // computeAndWrite: the node values of PE for every time step, each step written at once.
@@ -234,8 +240,95 @@ static void smoothStore(StoredValues &S, GrowList *List)
   Pos_FreeSmoothing(&Smooth);
 }
 
-// writeStored: every piece of the (sorted) list with all its steps.
-static void writeStored(ElementPrint &P, StoredValues &S, GrowList *List)
+// ---- adaptation ----
+
+// allowedOrder: the listed order that replaces p: the largest one below p, else the first.
+static double allowedOrder(GrowList *Values, double p)
+{
+  double best = 0.;
+  bool found = false;
+  for(int k = 0; k < List_Count(Values); k++) {
+    double v;
+    List_Read(Values, k, &v);
+    if(v < p && (!found || v > best)) best = v, found = true;
+  }
+  if(!found) List_Read(Values, 0, &best);
+  return best;
+}
+
+// sizesAndOrders: the longest edge and order 1 of every mesh element into H and P (slot
+// i + 1 for element i), made for the current number of elements, and every error at Target:
+// elements the print does not reach count as meeting it.
+static void sizesAndOrders(GeoData *Geo, int Nbr, double Target, double *Error)
+{
+  size_t slots = Malloc_ArraySize((size_t)Nbr + 2, sizeof(double));
+  Geo->H = (double *)Realloc(Geo->H, slots);
+  Geo->P = (double *)Realloc(Geo->P, slots);
+  Geo->H[0] = Geo->P[0] = Geo->H[Nbr + 1] = Geo->P[Nbr + 1] = -1.;
+  Element E;
+  Init_Element(&E);
+  for(int i = 0; i < Nbr && !Msg.errorCount; i++) {
+    GeoElement *GE = Geo_GetGeoElement(i);
+    E.GeoElement = GE;
+    E.Num = GE->Num, E.Type = GE->Type, E.Region = GE->Region;
+    Get_FillElementCoordinates(&E);
+    Geo->H[i + 1] = Get_MaxEdgeLength(&E);
+    Geo->P[i + 1] = 1.;
+    Error[i + 1] = Target;
+  }
+}
+
+// adaptStore: the error of each element that has pieces (the mean of the first component
+// over the nodes of its pieces; the last piece decides), the new sizes or orders in the
+// mesh, and every node value replaced by its element's new size (H1, H2) or order (P1).
+// Out: Error (1 .. number of elements), written into the adaptation records.
+static void adaptStore(ElementPrint &P, StoredValues &S, double *Error)
+{
+  PostSubOperation *PSO = P.PSO;
+  GeoData *geo = Geo_GetCurrentGeoData();
+  int nbr = Geo_GetNbrGeoElements();
+  sizesAndOrders(geo, nbr, PSO->Target, Error);
+  if(Msg.errorCount) return;
+  for(int k = 0; k < S.NbrPieces; k++) {
+    const PostElement *PE = S.Start[k].PE;
+    const Value *V = S.Values + S.Start[k].First;
+    double sum = 0.;
+    for(int i = 0; i < PE->NbrNodes; i++) sum += V[i].Val[0];
+    if(PE->NbrNodes) Error[PE->Index + 1] = sum / PE->NbrNodes;
+  }
+  Adapt_Refinement(nbr, PSO->Adapt, PSO->Dimension, Error, geo->H, geo->P, PSO->Target);
+  if(Msg.errorCount) return;
+  if(PSO->Values && List_Count(PSO->Values))
+    for(int i = 1; i <= nbr; i++) geo->P[i] = allowedOrder(PSO->Values, geo->P[i]);
+  const double *newValue = PSO->Adapt == ADAPT_H1 || PSO->Adapt == ADAPT_H2 ? geo->H : geo->P;
+  for(int k = 0; k < S.NbrPieces; k++) {
+    const PostElement *PE = S.Start[k].PE;
+    for(int t = 0; t < S.NbrSteps; t++) {
+      Value *V = S.Values + (size_t)t * S.NbrNodes + S.Start[k].First;
+      for(int i = 0; i < PE->NbrNodes; i++) {
+        Cal_ZeroScalar(&V[i]);
+        V[i].Val[0] = newValue[PE->Index + 1];
+      }
+    }
+  }
+}
+
+// adaptRecord: the Adaptation format's record of PE: element number, error, new size, new
+// order, and on the first record the number of records (the count line of the section).
+static void adaptRecord(const PostElement *PE, const double *Error, int First, int Count, double Record[5])
+{
+  const GeoData *geo = Geo_GetCurrentGeoData();
+  int slot = PE->Index + 1;
+  Record[0] = Geo_GetGeoElement(PE->Index)->Num;
+  Record[1] = Error[slot];
+  Record[2] = geo->H[slot];
+  Record[3] = geo->P[slot];
+  Record[4] = First ? Count : 0;
+}
+
+// writeStored: every piece of the (sorted) list with all its steps; Error (adaptation, else
+// null) gives the Adaptation format its records.
+static void writeStored(ElementPrint &P, StoredValues &S, GrowList *List, const double *Error)
 {
   auto byAddress = [](const PieceStart &a, const PieceStart &b) {
     return std::less<const PostElement *>()(a.PE, b.PE);
@@ -250,14 +343,19 @@ static void writeStored(ElementPrint &P, StoredValues &S, GrowList *List)
       Pos_SelectTimeStep(P.TimeSteps, t);
       const Value *V = S.Values + (size_t)t * S.NbrNodes + First;
       for(int k = 0; k < PE->NbrNodes; k++) PE->Value[k] = V[k];
-      writePiece(P, PE, t, S.NbrSteps, 1);
+      double record[5], *dummy = nullptr;
+      if(Error && P.PSO->Format == FORMAT_ADAPTATION) {
+        adaptRecord(PE, Error, i == 0 && t == 0, List_Count(List) * S.NbrSteps, record);
+        dummy = record;
+      }
+      writePiece(P, PE, t, S.NbrSteps, 1, dummy);
     }
   }
 }
 
-// storedPrint: generate, skin, compute every piece for every step, smooth, sort, write. The
-// sort comes after the compute: the chain sort keeps its orientation and position in u[0] and
-// v[0], the reference point of node 0.
+// storedPrint: generate, skin, compute every piece for every step, smooth, adapt, sort,
+// write. The sort comes after the compute: the chain sort keeps its orientation and position
+// in u[0] and v[0], the reference point of node 0.
 static void storedPrint(ElementPrint &P, GrowList *Regions, int Step)
 {
   PostSubOperation *PSO = P.PSO;
@@ -279,12 +377,18 @@ static void storedPrint(ElementPrint &P, GrowList *Regions, int Step)
     Msg_Progress(i + 1, S.NbrPieces, "Post-processing (Compute)");
   }
   if(PSO->Smoothing && !Msg.errorCount) smoothStore(S, List);
+  double *error = nullptr;
+  if(PSO->Adapt && !Msg.errorCount) {
+    error = (double *)Malloc(Malloc_ArraySize((size_t)nbr + 2, sizeof(double)));
+    adaptStore(P, S, error);
+  }
   if(!Msg.errorCount) {
     if(PSO->Sort == 1) List_Sort(List, Pos_SortPostElement);
     else if(PSO->Sort == 2) Pos_SortConnectivity(List);
   }
-  if(!Msg.errorCount) writeStored(P, S, List);
+  if(!Msg.errorCount) writeStored(P, S, List, error);
   if(!Msg.errorCount) Pos_WriteFooter(PSO, P.TimeSteps, 1);
+  Free(error);
   freeStore(S);
   freePieces(List);
   List_Delete(List);
@@ -308,13 +412,27 @@ static void streamedPrint(ElementPrint &P, GrowList *Regions, int Step)
   if(!Msg.errorCount) Pos_WriteFooter(PSO, P.TimeSteps, 0);
 }
 
+// adaptChecks: what the adaptation needs of the print; returns -1 after the error.
+static int adaptChecks(const PostSubOperation *PSO, GrowList *TimeSteps)
+{
+  if(PSO->Dimension == 4) {  // the parser's "not given"
+    Msg_Error("You have to specify a Dimension for the adaptation (2 or 3)");
+    return -1;
+  }
+  if(PSO->Target < 0.) {
+    Msg_Error("You have to specify a Target for the adaptation (e.g. 0.01)");
+    return -1;
+  }
+  if(List_Count(TimeSteps) > 1) {
+    Msg_Error("Adaption not ready with more than one time step");
+    return -1;
+  }
+  return 0;
+}
+
 void Pos_PrintOnElementsOf(PostQuantity *L, PostQuantity *C, int Order, DefineQuantity *DQ0,
                            QuantityOnElement *QS0, PostSubOperation *PSO)
 {
-  if(PSO->Adapt) {
-    Msg_Error("Adaptation is not yet available");
-    return;
-  }
   ElementPrint P;
   P.L = L, P.C = C, P.Order = Order, P.DQ0 = DQ0, P.QS0 = QS0, P.PSO = PSO;
   P.TimeSteps = Pos_InitTimeSteps(PSO);
@@ -324,7 +442,13 @@ void Pos_PrintOnElementsOf(PostQuantity *L, PostQuantity *C, int Order, DefineQu
   P.E.GeoElement = nullptr;
   const char *A, *B;
   Pos_ViewNames(L, C, Order, &A, &B);
-  Format_PostHeader(PSO, Current.Time, 0, A, B, PSO->CombinationType);
+  // The header carries the print's own time and step number: those of its first step.
+  if(List_Count(P.TimeSteps)) Pos_SelectTimeStep(P.TimeSteps, 0);
+  Format_PostHeader(PSO, Current.Time, (int)Current.TimeStep, A, B, PSO->CombinationType);
+  if(PSO->Adapt && adaptChecks(PSO, P.TimeSteps)) {
+    List_Delete(P.TimeSteps);
+    return;
+  }
   GrowList *Regions = Pos_SupportRegions(PSO->Case.RegionIndex);
   P.Excluded = Regions;
   P.Grid = nullptr;
@@ -340,7 +464,7 @@ void Pos_PrintOnElementsOf(PostQuantity *L, PostQuantity *C, int Order, DefineQu
   Element *savedElement = Current.Element;
   if(!Msg.errorCount) {
     Msg_ResetProgressMeter();
-    if(PSO->Skin || PSO->Sort || PSO->Smoothing || PSO->Iso) storedPrint(P, Regions, Step);
+    if(PSO->Skin || PSO->Sort || PSO->Smoothing || PSO->Iso || PSO->Adapt) storedPrint(P, Regions, Step);
     else streamedPrint(P, Regions, Step);
   }
   Pos_WatchReport(&P.Watch, A, B, "element");

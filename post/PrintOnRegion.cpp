@@ -197,7 +197,9 @@ void Pos_PrintOnRegion(PostQuantity *L, PostQuantity *C, int Order, DefineQuanti
   GrowList *TimeSteps = Pos_InitTimeSteps(PSO);
   const char *A, *B;
   Pos_ViewNames(L, C, Order, &A, &B);
-  Format_PostHeader(PSO, Current.Time, 0, A, B, PSO->CombinationType);
+  // The header carries the print's own time and step number: those of its first step.
+  if(List_Count(TimeSteps)) Pos_SelectTimeStep(TimeSteps, 0);
+  Format_PostHeader(PSO, Current.Time, (int)Current.TimeStep, A, B, PSO->CombinationType);
   if(G && !Nodes) title(PSO, PQ, Entries);
 
   Element none;

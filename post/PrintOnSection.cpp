@@ -341,7 +341,9 @@ void Pos_PrintOnSection(PostQuantity *L, PostQuantity *C, int Order, DefineQuant
   S.Triangle = Pos_CreatePostElement(POST_NO_ELEMENT, TRIANGLE, 3, 1);
   const char *A, *B;
   Pos_ViewNames(L, C, Order, &A, &B);
-  Format_PostHeader(PSO, Current.Time, 0, A, B, PSO->CombinationType);
+  // The header carries the print's own time and step number: those of its first step.
+  if(List_Count(S.TimeSteps)) Pos_SelectTimeStep(S.TimeSteps, 0);
+  Format_PostHeader(PSO, Current.Time, (int)Current.TimeStep, A, B, PSO->CombinationType);
   if(C) S.Cumulative = Pos_EvaluateCumulativeQuantities(PSO->Supports[Order ? 1 : 0], S.TimeSteps, C, DQ0, QS0);
   Element *savedElement = Current.Element;
   int types = cutTypes(PSO->Dimension), nbr = Geo_GetNbrGeoElements();

@@ -285,7 +285,9 @@ void Pos_PrintOnGrid(PostQuantity *L, PostQuantity *C, int Order, DefineQuantity
   P.PE->NumNodes[0] = -1;
   const char *A, *B;
   Pos_ViewNames(L, C, Order, &A, &B);
-  Format_PostHeader(PSO, Current.Time, 0, A, B, PSO->CombinationType);
+  // The header carries the print's own time and step number: those of its first step.
+  if(List_Count(P.TimeSteps)) Pos_SelectTimeStep(P.TimeSteps, 0);
+  Format_PostHeader(PSO, Current.Time, (int)Current.TimeStep, A, B, PSO->CombinationType);
   if(C) P.Cumulative = Pos_EvaluateCumulativeQuantities(PSO->Supports[Order ? 1 : 0], P.TimeSteps, C, DQ0, QS0);
   Element *savedElement = Current.Element;
   int savedRegion = Current.Region;
@@ -331,7 +333,8 @@ void Pos_PrintWithArgument(PostQuantity *L, PostQuantity *C, int Order, DefineQu
   GrowList *TimeSteps = Pos_InitTimeSteps(PSO);
   const char *A, *B;
   Pos_ViewNames(L, C, Order, &A, &B);
-  Format_PostHeader(PSO, Current.Time, 0, A, B, PSO->CombinationType);
+  if(List_Count(TimeSteps)) Pos_SelectTimeStep(TimeSteps, 0);  // the header's time and step
+  Format_PostHeader(PSO, Current.Time, (int)Current.TimeStep, A, B, PSO->CombinationType);
   Element none;
   Init_Element(&none);
   none.GeoElement = nullptr;
@@ -399,7 +402,7 @@ void Pos_PrintGroup(PostSubOperation *PSO)
   bool edges = G->FunctionType == GEO_GF_EDGESOFTREEIN;
   if(!G->ExtendedList && Generate_ExtendedGroup(G)) return;
   GrowList *Support = Pos_SupportRegions(PSO->Case.PrintGroup.InIndex);
-  Format_PostHeader(PSO, Current.Time, 0, G->Name, nullptr, 0);
+  Format_PostHeader(PSO, Current.Time, (int)Current.TimeStep, G->Name, nullptr, 0);
   PostElement *pieces[3] = {Pos_CreatePostElement(POST_NO_ELEMENT, LINE, 2, 1),
                             Pos_CreatePostElement(POST_NO_ELEMENT, TRIANGLE, 3, 1),
                             Pos_CreatePostElement(POST_NO_ELEMENT, QUADRANGLE, 4, 1)};

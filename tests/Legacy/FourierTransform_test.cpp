@@ -6,6 +6,7 @@
 //     that do not fit (in Kestrum-real, a destination of the source's size or with other keys);
 // 2.* FourierTransformJ (Kestrum-real): the cosine and sine amplitudes, pulsation 0, one
 //     solution per period, the sizes that do not fit, the Dofs of other keys; Kestrum's stop.
+#include "ResultFileTestSupport.h"
 #include "SolverRun.h"
 
 #include <regex>
@@ -24,38 +25,6 @@ void setConstant(const std::string &path, const std::string &name, const std::st
   std::regex r("\\b" + name + " = [^;]*;");
   text = std::regex_replace(text, r, name + " = " + value + ";", std::regex_constants::format_first_only);
   std::ofstream(path) << text;
-}
-
-// One solution block of a text .res file: its header numbers (system, time, imaginary time,
-// step) and every number of its vector in order (Kestrum: re, im of each entry; Kestrum-real:
-// one number per entry, the pairs of a harmonic system consecutive: the same list).
-struct Block {
-  std::vector<double> head, values;
-};
-
-std::vector<double> numbersOf(const std::string &line)
-{
-  std::vector<double> v;
-  std::stringstream s(line);
-  for(double d; s >> d;) v.push_back(d);
-  return v;
-}
-
-std::vector<Block> readBlocks(const std::string &path)
-{
-  std::vector<Block> blocks;
-  std::stringstream s(readFile(path));
-  std::string line;
-  while(std::getline(s, line)) {
-    if(line.compare(0, 9, "$Solution")) continue;
-    Block b;
-    std::getline(s, line);
-    b.head = numbersOf(line);
-    while(std::getline(s, line) && line[0] != '$')
-      for(double d : numbersOf(line)) b.values.push_back(d);
-    blocks.push_back(b);
-  }
-  return blocks;
 }
 
 struct Signal {
@@ -79,6 +48,10 @@ SolverRun runWith(const std::string &dir, const char *resolution, const Signal &
 
 bool exists(const std::string &path) { return access(path.c_str(), F_OK) == 0; }
 
+// The values of a block of fourier.res are the same list in both builds: Kestrum writes re, im
+// of each entry, Kestrum-real one number per entry with the pairs of a harmonic system
+// consecutive.
+
 // --- 1. FourierTransform ----------------------------------------------------------------------
 
 // Over one period of N > 4 samples, sum_n x(t_n) (cos, -sin)(k w t_n) dt is (B_k, -C_k) T/2 for
@@ -97,16 +70,16 @@ TEST(FourierTransform, EntriesOfEachFrequency)
     std::string dir = fixture();
     SolverRun r = runWith(dir, "Spectrum", c.x, c.N);
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    std::vector<Block> b = readBlocks(dir + "/fourier.res");
+    std::vector<Test_ResultBlock> b = Test_ReadResultBlocks(dir + "/fourier.res");
     // SaveSolution[H] (the current solution), then SaveSolutions[H] (the three frequencies).
     ASSERT_EQ(b.size(), 4u);
     const double B[3] = {c.x.B1, c.x.B2, c.x.B3}, C[3] = {c.x.C1, 0., 0.};
     for(int k = 0; k < 3; k++) {
-      const Block &s = b[k + 1];
-      ASSERT_EQ(s.head.size(), 4u);
-      EXPECT_NEAR(s.head[1], TWO_PI * (k + 1) * F, 1e-12 * TWO_PI * (k + 1) * F) << k;
-      EXPECT_EQ(s.head[2], 0.);
-      EXPECT_EQ(s.head[3], k);
+      const Test_ResultBlock &s = b[k + 1];
+      ASSERT_EQ(s.headerNumbers.size(), 4u);
+      EXPECT_NEAR(s.time, TWO_PI * (k + 1) * F, 1e-12 * TWO_PI * (k + 1) * F) << k;
+      EXPECT_EQ(s.imaginaryTime, 0.);
+      EXPECT_EQ(s.step, k);
       ASSERT_EQ(s.values.size(), 2u) << k;
       EXPECT_NEAR(s.values[0], B[k] * T / 2, 1e-12 * T) << k;
       EXPECT_NEAR(s.values[1], -C[k] * T / 2, 1e-12 * T) << k;
@@ -128,7 +101,7 @@ TEST(FourierTransform, DestinationOfSourceSize)
     return;
   }
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  std::vector<Block> b = readBlocks(dir + "/fourier.res");
+  std::vector<Test_ResultBlock> b = Test_ReadResultBlocks(dir + "/fourier.res");
   ASSERT_EQ(b.size(), 3u);
   ASSERT_EQ(b[0].values.size(), 2u);
   EXPECT_NEAR(b[0].values[0], T / 2, 1e-12 * T);
@@ -146,7 +119,7 @@ TEST(FourierTransform, DestinationWithOtherKeys)
     return;
   }
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  std::vector<Block> b = readBlocks(dir + "/fourier.res");
+  std::vector<Test_ResultBlock> b = Test_ReadResultBlocks(dir + "/fourier.res");
   ASSERT_EQ(b.size(), 3u);
   EXPECT_NEAR(b[0].values[0], T / 2, 1e-12 * T);
 }
@@ -184,7 +157,7 @@ TEST(FourierTransformJ, RealBuildAmplitudes)
                                "Info    : Normalizing and finalizing Fourier Analysis (solution  0) "
                                "(Period: 2.000000e-02 out of 2.000000e-02)",
                                "Info    : SaveSolutions[H]"});
-    std::vector<Block> b = readBlocks(dir + "/fourier.res");
+    std::vector<Test_ResultBlock> b = Test_ReadResultBlocks(dir + "/fourier.res");
     ASSERT_EQ(b.size(), 1u);
     ASSERT_EQ(b[0].values.size(), 2u);
     EXPECT_NEAR(b[0].values[0], c.x.B1, 1e-12);
@@ -200,7 +173,7 @@ TEST(FourierTransformJ, RealBuildPulsationZero)
   std::string dir = fixture();
   SolverRun r = runWith(dir, "AnalysisStatic", {0.7, 1.5, -0.25, 0., 0.}, 8);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  std::vector<Block> b = readBlocks(dir + "/fourier.res");
+  std::vector<Test_ResultBlock> b = Test_ReadResultBlocks(dir + "/fourier.res");
   ASSERT_EQ(b.size(), 1u);
   ASSERT_EQ(b[0].values.size(), 2u);
   EXPECT_NEAR(b[0].values[0], 0.7, 1e-12);
@@ -220,9 +193,9 @@ TEST(FourierTransformJ, RealBuildOneSolutionPerPeriod)
                              "Info    : Theta Time = 0.04 s (TimeStep 12)",
                              "Info    : Normalizing and finalizing Fourier Analysis (solution  1) "
                              "(Period: 2.000000e-02 out of 2.000000e-02)"});
-  std::vector<Block> b = readBlocks(dir + "/fourier.res");
+  std::vector<Test_ResultBlock> b = Test_ReadResultBlocks(dir + "/fourier.res");
   ASSERT_EQ(b.size(), 2u);
-  for(const Block &s : b) {
+  for(const Test_ResultBlock &s : b) {
     ASSERT_EQ(s.values.size(), 2u);
     EXPECT_NEAR(s.values[0], 1.5, 1e-12);
     EXPECT_NEAR(s.values[1], 0.25, 1e-12);
@@ -256,7 +229,7 @@ TEST(FourierTransformJ, RealBuildDofsOfOtherKeys)
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   expectLinesInOrder(r.out, {"Info    : FourierTransform", "Info    : Dof not unknown 1",
                              "Info    : Dof not unknown 1", "Info    : FourierTransform"});
-  std::vector<Block> b = readBlocks(dir + "/fourier.res");
+  std::vector<Test_ResultBlock> b = Test_ReadResultBlocks(dir + "/fourier.res");
   ASSERT_EQ(b.size(), 1u);
   EXPECT_EQ(b[0].values, std::vector<double>({0., 0.}));
 }

@@ -9,6 +9,7 @@
 //     holds, ChangeReference2 fires once and writes its flag; 3.* the Theta flag handed to the
 //     time loop; 4.* a reference criterion on two regions. In Kestrum every one of these runs
 //     stops with the FIXME error.
+#include "ResultFileTestSupport.h"
 #include "SolverRun.h"
 
 #include <cmath>
@@ -30,19 +31,8 @@ struct Block {
 std::vector<Block> readBlocks(const std::string &path)
 {
   std::vector<Block> blocks;
-  std::stringstream s(readFile(path));
-  std::string line;
-  while(std::getline(s, line)) {
-    if(line.compare(0, 9, "$Solution")) continue;
-    Block b;
-    int number;
-    double imag;
-    std::getline(s, line);  // number, time, imaginary time, step
-    std::stringstream(line) >> number >> b.time >> imag >> b.step;
-    std::getline(s, line);
-    b.x = std::stod(line);
-    blocks.push_back(b);
-  }
+  for(const Test_ResultBlock &b : Test_ReadResultBlocks(path))
+    blocks.push_back({b.time, b.step, b.values.empty() ? NAN : b.values[0]});
   return blocks;
 }
 

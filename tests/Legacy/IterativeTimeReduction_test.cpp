@@ -5,6 +5,7 @@
 // row that is no constant; 3.* the division loop frees exactly the last stored solution per
 // trial, and a system without solutions left is an error naming it (Kestrum: the FIXME error of
 // the comparison comes first).
+#include "InterpreterTestSupport.h"
 #include "LinAlgTest.h"
 #include "TestMain.h"
 
@@ -142,16 +143,7 @@ struct Division : testing::Test {
 
   void SetUp() override
   {
-    Msg.errorCount = 0;
-    Operation_ResetState();
-    memset((void *)&Current, 0, sizeof(Current));
-    Res.Name = (char *)"R";
-    Res.Systems = List_Create(1, 1, sizeof(ResolutionSystem));
-    ResolutionSystem s{};
-    s.Name = (char *)"A";
-    s.Type = 1;
-    s.DestinationSystem = -1;
-    List_Add(Res.Systems, &s);
+    Test_StartInterpreter(Res, {"A"});
     Dof_InitDofData(&D, 0, 0, 0, nullptr);
     D.NbrDof = 1;
     Current.NbrSystems = 1;
@@ -193,9 +185,7 @@ struct Division : testing::Test {
     List_Delete(Problem_S.Group);
     Problem_S.Group = nullptr;
     Dof_FreeDofData(&D);
-    List_Delete(Res.Systems);
-    memset((void *)&Current, 0, sizeof(Current));
-    Msg.errorCount = 0;
+    Test_EndInterpreter(Res);
   }
   // Solutions at the times 0.1, 0.2, ... (steps 1, 2, ...).
   void solutions(int n)

@@ -2,6 +2,7 @@
 // and the solution operations on hand-made DofData (no mesh, no formulation).
 // 1.* solve and the kept factorisation; 2.* control flow (If, Break, the stop test);
 // 3.* Print; 4.* generation and the solutions of the time steps; 5.* solution operations.
+#include "InterpreterTestSupport.h"
 #include "LinAlgTest.h"
 #include "TestMain.h"
 
@@ -45,28 +46,10 @@ struct Interpreter : testing::Test {
 
   void SetUp() override
   {
-    Msg.errorCount = 0;
     memset((void *)D, 0, sizeof(D));
-    Operation_ResetState();
-    memset((void *)&Current, 0, sizeof(Current));
+    Test_StartInterpreter(Res, {"A", "B"});
     Current.TypeTime = 1;
-    Problem_S.Expression = List_Create(2, 1, sizeof(Expression));
-    for(double c : {0., 1.}) {
-      Expression e{};
-      e.Name = nullptr;
-      e.Type = EXPRESSION_CONSTANT;
-      e.Case.Constant = c;
-      List_Add(Problem_S.Expression, &e);
-    }
-    Res.Name = (char *)"R";
-    Res.Systems = List_Create(2, 1, sizeof(ResolutionSystem));
-    for(const char *name : {"A", "B"}) {
-      ResolutionSystem s{};
-      s.Name = (char *)name;
-      s.Type = 1;
-      s.DestinationSystem = -1;
-      List_Add(Res.Systems, &s);
-    }
+    Test_SetConstantExpressions({0., 1.});
     Ops = List_Create(4, 4, sizeof(Operation));
     dir = Test_LinAlgDirectory() + "/";
     savedName = RunOpt.genericName;
@@ -79,14 +62,10 @@ struct Interpreter : testing::Test {
   {
     for(DofData &d : D)
       if(d.DofTree || d.DofList || d.TimeFunctionIndex) Dof_FreeDofData(&d);
-    List_Delete(Res.Systems);
     List_Delete(Ops);
-    List_Delete(Problem_S.Expression);
-    Problem_S.Expression = nullptr;
     RunOpt.genericName = savedName;
     RunOpt.problemDirectory = savedDir;
-    memset((void *)&Current, 0, sizeof(Current));
-    Msg.errorCount = 0;
+    Test_EndInterpreter(Res);
   }
   std::string genericName;
 

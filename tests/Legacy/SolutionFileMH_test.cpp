@@ -4,6 +4,7 @@
 // 1.* SaveSolutionMHtoTime: Re(X_e e^{jwt}) at each time, the file made anew, the same numbers
 //     from both programs; 2.* SaveSolutionExtendedMH: the last solution followed by zeros;
 // 3.* the warnings of a real system, of no solution and of several solutions.
+#include "ResultFileTestSupport.h"
 #include "SolverRun.h"
 
 #include <complex>
@@ -17,36 +18,10 @@ std::string fixture() { return fixtureDir(std::string(KESTRUM_TEST_DATA) + "/Leg
 
 std::complex<double> phasor(int e) { return {1. + (e + 1), 2. - 3. * (e + 1)}; }
 
-// A solution block: its header line, and the numbers of each line of its vector.
-struct Block {
-  std::string head;
-  std::vector<std::vector<double>> lines;
-};
-
-std::vector<Block> readBlocks(const std::string &path)
-{
-  std::vector<Block> blocks;
-  std::stringstream s(readFile(path));
-  std::string line;
-  while(std::getline(s, line)) {
-    if(line.compare(0, 9, "$Solution")) continue;
-    Block b;
-    std::getline(s, b.head);
-    while(std::getline(s, line) && line[0] != '$') {
-      std::vector<double> v;
-      std::stringstream l(line);
-      for(double d; l >> d;) v.push_back(d);
-      b.lines.push_back(v);
-    }
-    blocks.push_back(b);
-  }
-  return blocks;
-}
-
 // The real numbers a block stands for: Kestrum writes a time sample as one complex entry of
 // imaginary part 0 (checked here) and a harmonic entry as the pair (re, im); Kestrum-real one
 // number per line.
-std::vector<double> samplesOf(const Block &b)
+std::vector<double> samplesOf(const Test_ResultBlock &b)
 {
   std::vector<double> v;
   for(const std::vector<double> &l : b.lines) {
@@ -57,13 +32,6 @@ std::vector<double> samplesOf(const Block &b)
       EXPECT_EQ(l[1], 0.);
     }
   }
-  return v;
-}
-
-std::vector<double> componentsOf(const Block &b)
-{
-  std::vector<double> v;
-  for(const std::vector<double> &l : b.lines) v.insert(v.end(), l.begin(), l.end());
   return v;
 }
 
@@ -79,12 +47,12 @@ bool exists(const std::string &path) { return access(path.c_str(), F_OK) == 0; }
 // The samples of Factor X at T1 and T2 in the two blocks of mh_t.res.
 void expectSamples(const std::string &dir, double Factor)
 {
-  std::vector<Block> b = readBlocks(dir + "/mh_t.res");
+  std::vector<Test_ResultBlock> b = Test_ReadResultBlocks(dir + "/mh_t.res");
   ASSERT_EQ(b.size(), 2u);
   const double times[2] = {T1, T2};
   const char *heads[2] = {"0 1.300000e-03 0 0 ", "0 1.710000e-02 0 1 "};
   for(int k = 0; k < 2; k++) {
-    EXPECT_EQ(b[k].head, heads[k]);
+    EXPECT_EQ(b[k].header, heads[k]);
     std::vector<double> v = samplesOf(b[k]);
     ASSERT_EQ(v.size(), 2u);
     for(int e = 0; e < 2; e++) {
@@ -97,10 +65,10 @@ void expectSamples(const std::string &dir, double Factor)
 // The extended file: Factor X_e followed by the zeros of two added harmonics.
 void expectExtended(const std::string &dir, double Factor)
 {
-  std::vector<Block> b = readBlocks(dir + "/mh_x.res");
+  std::vector<Test_ResultBlock> b = Test_ReadResultBlocks(dir + "/mh_x.res");
   ASSERT_EQ(b.size(), 1u);
-  EXPECT_EQ(b[0].head, "0 0 0 0 ");
-  std::vector<double> v = componentsOf(b[0]);
+  EXPECT_EQ(b[0].header, "0 0 0 0 ");
+  const std::vector<double> &v = b[0].values;
   ASSERT_EQ(v.size(), 12u);
   for(int e = 0; e < 2; e++) {
     EXPECT_NEAR(v[6 * e], Factor * phasor(e).real(), 1e-12) << e;
@@ -141,16 +109,14 @@ TEST(SolutionFileMH, SameNumbersFromBothPrograms)
   }
   for(const char *file : {"/mh_t.res", "/mh_x.res"}) {
     SCOPED_TRACE(file);
-    std::vector<Block> c = readBlocks(dirs[0] + file), r = readBlocks(dirs[1] + file);
+    std::vector<Test_ResultBlock> c = Test_ReadResultBlocks(dirs[0] + file);
+    std::vector<Test_ResultBlock> r = Test_ReadResultBlocks(dirs[1] + file);
     ASSERT_EQ(c.size(), r.size());
     for(size_t k = 0; k < c.size(); k++) {
-      EXPECT_EQ(c[k].head, r[k].head);
-      std::vector<double> a, b = componentsOf(r[k]);
+      EXPECT_EQ(c[k].header, r[k].header);
       // Kestrum's time samples carry a zero imaginary part.
-      if(!strcmp(file, "/mh_t.res"))
-        for(const std::vector<double> &l : c[k].lines) a.push_back(l.at(0));
-      else
-        a = componentsOf(c[k]);
+      std::vector<double> a = strcmp(file, "/mh_t.res") ? c[k].values : Test_FirstOfLines(c[k]);
+      const std::vector<double> &b = r[k].values;
       ASSERT_EQ(a.size(), b.size());
       for(size_t i = 0; i < a.size(); i++) EXPECT_NEAR(a[i], b[i], 1e-12) << k << " " << i;
     }

@@ -7,6 +7,7 @@
 //     both builds alike; 4.* the start checks and the other errors; 5.* -restart, Break, and a
 //     ratio of exactly 1 (accepted here, not converged for IterativeLoopN); 6.* the bundled
 //     example against the series solution of the slab.
+#include "ResultFileTestSupport.h"
 #include "SolverRun.h"
 
 #include <algorithm>
@@ -73,19 +74,8 @@ struct Block {
 std::vector<Block> readBlocks(const std::string &dir)
 {
   std::vector<Block> blocks;
-  std::stringstream s(readFile(dir + "/rc.res"));
-  std::string line;
-  while(std::getline(s, line)) {
-    if(line.compare(0, 9, "$Solution")) continue;
-    Block b;
-    int num;
-    double imag;
-    std::getline(s, line);
-    std::stringstream(line) >> num >> b.Time >> imag >> b.Step;
-    std::getline(s, line);
-    b.v = std::stod(line);
-    blocks.push_back(b);
-  }
+  for(const Test_ResultBlock &b : Test_ReadResultBlocks(dir + "/rc.res"))
+    blocks.push_back({b.time, b.step, b.values.empty() ? NAN : b.values[0]});
   return blocks;
 }
 

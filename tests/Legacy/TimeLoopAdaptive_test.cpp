@@ -6,6 +6,7 @@
 // 3.* the error estimate and its ratio (a ratio of exactly 1 is accepted);
 // 4.* the step control as a table, the breakpoint landing and the Theta of each order;
 // 5.* the errors of the coefficient, predictor and estimate steps.
+#include "InterpreterTestSupport.h"
 #include "LinAlgTest.h"
 #include "TestMain.h"
 
@@ -36,21 +37,10 @@ struct Adaptive : testing::Test {
 
   void SetUp() override
   {
-    Msg.errorCount = 0;
     memset((void *)D, 0, sizeof(D));
     memset((void *)W, 0, sizeof(W));
-    Operation_ResetState();
-    memset((void *)&Current, 0, sizeof(Current));
-    Problem_S.Expression = List_Create(1, 1, sizeof(Expression));
-    Res.Name = (char *)"R";
-    Res.Systems = List_Create(2, 1, sizeof(ResolutionSystem));
-    for(const char *name : {"A", "B"}) {
-      ResolutionSystem s{};
-      s.Name = (char *)name;
-      s.Type = 1;
-      s.DestinationSystem = -1;
-      List_Add(Res.Systems, &s);
-    }
+    Test_StartInterpreter(Res, {"A", "B"});
+    Test_SetConstantExpressions({});
     Systems = List_Create(2, 1, sizeof(TimeLoopAdaptiveSystem));
     Current.NbrSystems = 2;
     Current.DofDataArray = D;
@@ -66,12 +56,7 @@ struct Adaptive : testing::Test {
       if(d.TimeFunctionIndex) Dof_FreeDofData(&d);
     List_Delete(Systems);
     Systems = nullptr;
-    List_Delete(Res.Systems);
-    Res.Systems = nullptr;
-    List_Delete(Problem_S.Expression);
-    Problem_S.Expression = nullptr;
-    memset((void *)&Current, 0, sizeof(Current));
-    Msg.errorCount = 0;
+    Test_EndInterpreter(Res);
   }
   // A fresh fixture for the next case of a table.
   void fresh()

@@ -6,6 +6,7 @@
 //     strip: quadratic decay, and SNES reaching the same field; 4.* two systems of different
 //     sizes updated alternately; 5.* the error and warning texts; 6.* IterativeLoopN; 7.* the
 //     corrections and Runge-Kutta (RK4 order); 8.* the bundled transient and non-linear examples.
+#include "ResultFileTestSupport.h"
 #include "SolverRun.h"
 
 #include <algorithm>
@@ -38,15 +39,7 @@ static SolverRun run(const std::string &dir, const std::vector<std::string> &arg
 static std::vector<std::vector<double>> readSolutions(const std::string &path)
 {
   std::vector<std::vector<double>> blocks;
-  std::stringstream s(readFile(path));
-  std::string line;
-  while(std::getline(s, line)) {
-    if(line.compare(0, 9, "$Solution")) continue;
-    std::getline(s, line);  // number, time, imaginary time, step
-    std::vector<double> v;
-    while(std::getline(s, line) && line[0] != '$') v.push_back(std::stod(line));
-    blocks.push_back(v);
-  }
+  for(const Test_ResultBlock &b : Test_ReadResultBlocks(path)) blocks.push_back(Test_FirstOfLines(b));
   return blocks;
 }
 

@@ -526,6 +526,12 @@ TEST(PostOutput, FileNames)
   EXPECT_EQ(Pos_OutputFileName("az.pos", 0, 0), "/some/problem/az.pos");
   EXPECT_EQ(Pos_OutputFileName("/abs/az.pos", 0, 0), "/abs/az.pos");
   EXPECT_EQ(Pos_OutputFileName("az.pos", 1, 3), "/some/problem/az.pos_003");
+  // a drive letter and a colon make a whole path, as a leading separator does
+  EXPECT_EQ(Pos_OutputFileName("C:\\x.pos", 0, 0), "C:\\x.pos");
+  EXPECT_EQ(Pos_OutputFileName("c:/x.pos", 0, 0), "c:/x.pos");
+  EXPECT_EQ(Pos_OutputFileName("\\x.pos", 0, 0), "\\x.pos");
+  EXPECT_EQ(Pos_OutputFileName("1:x.pos", 0, 0), "/some/problem/1:x.pos");
+  EXPECT_EQ(Pos_OutputFileName("x:", 0, 0), "x:");
   RunOpt.problemDirectory = saved;
 }
 
