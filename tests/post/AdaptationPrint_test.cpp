@@ -7,6 +7,7 @@
 //     its size 0);
 // 2.* the written file read back by the mesh reader gives each element the size and order of
 //     its record.
+#include "PostRunSupport.h"
 #include "PostTestSupport.h"
 #include "TestMain.h"
 #include "assembly/DofData.h"
@@ -29,72 +30,11 @@
 #include <string>
 #include <vector>
 
-// adapt.pro, a mesh and a system with one solution in a fresh directory that is also the
-// problem directory.
-struct AdaptRun {
-  std::string dir;
-  GeoData geo;
-  DofData sys{};
-  char *savedDirectory;
-
+// adapt.pro, a mesh and a system with one solution; the console output of a run dropped.
+struct AdaptRun : PostRunState {
   explicit AdaptRun(const std::string &mesh)
+    : PostRunState("post/adapt/adapt.pro", mesh, {0.}, 1, "adapt", PostRun_CaptureOutput)
   {
-    const testing::TestInfo *t = testing::UnitTest::GetInstance()->current_test_info();
-    Msg.errorCount = 0;
-    dir = testing::TempDir() + "kestrum_adapt_" + std::string(t->name()) + "_" +
-          std::to_string(getpid()) + "/";
-    std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
-    if(system(cmd.c_str()) != 0) abort();
-    Problem_Free();
-    Problem_ResetConstants();
-    Problem_Read(Test_DataPath("post/adapt/adapt.pro").c_str());
-    EXPECT_EQ(Msg.errorCount, 0);
-    load(&geo, mesh);
-    Geo_SetCurrentGeoData(&geo);
-    Current.GeoData = &geo;
-    sys.NbrHar = Current.NbrHar = 1;
-    sys.Solutions = List_Create(1, 1, sizeof(Solution));
-    Solution s{};
-    List_Add(sys.Solutions, &s);
-    sys.CurrentSolution = (Solution *)List_ElementPtr(sys.Solutions, 0);
-    Current.DofData = &sys;
-    Current.DofDataArray = nullptr;
-    Current.NbrSystems = 0;
-    Current.Time = 0, Current.TimeImag = 0, Current.TimeStep = 0;
-    savedDirectory = RunOpt.problemDirectory;
-    RunOpt.problemDirectory = &dir[0];
-  }
-  ~AdaptRun()
-  {
-    RunOpt.problemDirectory = savedDirectory;
-    Current.DofData = nullptr;
-    Current.GeoData = nullptr;
-    List_Delete(sys.Solutions);
-    Geo_SetCurrentGeoData(nullptr);
-    Geo_FreeGeoData(&geo);
-    Problem_Free();
-    std::string cmd = "rm -rf '" + dir + "'";
-    if(system(cmd.c_str()) != 0) {}
-  }
-  static void load(GeoData *g, const std::string &mesh)
-  {
-    Geo_InitGeoData(g, 0, mesh.c_str());
-    EXPECT_EQ(Geo_OpenFile(mesh.c_str(), "rb"), 0);
-    EXPECT_EQ(Geo_ReadFile(g), 0);
-    Geo_CloseFile();
-  }
-  // Runs a post-operation; returns the error count it added.
-  int run(const char *name)
-  {
-    int errors = Msg.errorCount;
-    int i = List_FindIndexLinear(Problem_S.PostOperation, name, Cmp_PostOperationName);
-    EXPECT_GE(i, 0) << name;
-    testing::internal::CaptureStdout();
-    Pos_RunPostOperation(i);
-    testing::internal::GetCapturedStdout();
-    int added = Msg.errorCount - errors;
-    Msg.errorCount = errors;
-    return added;
   }
 };
 

@@ -13,8 +13,10 @@
 // 3.* the file reads back through -adapt; the bad options stop the run with their texts and
 //     leave no file.
 #include "SolverRun.h"
+#include "Legacy/MshTextReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -41,39 +43,16 @@ static SolverRun runAdapt(const std::string &dir, const std::string &mesh, std::
 // The longest edge of every element of an MSH 2.2 text file (points: 0), by element number.
 static std::map<int, double> longestEdges(const std::string &path)
 {
-  std::map<int, std::vector<double>> node;
+  Msh_Nodes node = Msh_ReadNodes(path);
   std::map<int, double> size;
-  std::istringstream f(readFile(path));
-  for(std::string l; std::getline(f, l);) {
-    if(l == "$Nodes") {
-      int n;
-      f >> n;
-      for(int i = 0; i < n; i++) {
-        int k;
-        double x, y, z;
-        f >> k >> x >> y >> z;
-        node[k] = {x, y, z};
+  for(const Msh_Element &e : Msh_ReadMesh(path).Elements) {
+    double longest = 0.;
+    for(size_t a = 0; a < e.Nodes.size(); a++)
+      for(size_t b = a + 1; b < e.Nodes.size(); b++) {
+        const std::array<double, 3> &p = node[e.Nodes[a]], &q = node[e.Nodes[b]];
+        longest = std::max(longest, std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]));
       }
-    }
-    if(l == "$Elements") {
-      int n;
-      f >> n;
-      for(int i = 0; i < n; i++) {
-        int num, type, tags;
-        f >> num >> type >> tags;
-        for(int t = 0, v; t < tags; t++) f >> v;
-        int nodes = type == 2 ? 3 : type == 1 ? 2 : 1;
-        std::vector<int> v(nodes);
-        for(int &k : v) f >> k;
-        double longest = 0.;
-        for(int a = 0; a < nodes; a++)
-          for(int b = a + 1; b < nodes; b++) {
-            const std::vector<double> &p = node[v[a]], &q = node[v[b]];
-            longest = std::max(longest, std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]));
-          }
-        size[num] = longest;
-      }
-    }
+    size[e.Num] = longest;
   }
   return size;
 }

@@ -11,6 +11,7 @@
 //     steps.
 #include "GmshCheck.h"
 #include "SolverRun.h"
+#include "Legacy/MshTextReader.h"
 
 #include <algorithm>
 #include <array>
@@ -45,17 +46,11 @@ static std::vector<double> numbersOf(std::string text)
   return n;
 }
 
-// The node coordinates of an MSH 2.2 text mesh.
+// The node coordinates of an MSH 2.2 text mesh, in file order.
 static std::vector<Point3> meshNodes(const std::string &file)
 {
   std::vector<Point3> nodes;
-  std::vector<std::string> lines = linesOf(readFile(file));
-  for(size_t i = 0; i < lines.size(); i++)
-    if(lines[i] == "$Nodes")
-      for(size_t j = i + 2; j < lines.size() && lines[j] != "$EndNodes"; j++) {
-        std::vector<double> n = numbersOf(lines[j]);
-        nodes.push_back({n[1], n[2], n[3]});
-      }
+  for(const Msh_Node &n : Msh_ReadMesh(file).Nodes) nodes.push_back(n.X);
   return nodes;
 }
 

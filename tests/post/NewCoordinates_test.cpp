@@ -8,6 +8,7 @@
 //     in a missing folder, a missing view file: the error, -1, the target as it was (no file,
 //     or the earlier one byte for byte), the views and models as they were.
 #include "PostTestSupport.h"
+#include "Legacy/MshTextReader.h"
 #include "common/GmshBridge.h"
 #include "common/GmshViews.h"
 #include "post/NewCoordinates.h"
@@ -131,23 +132,10 @@ static void expectSameState(const MesherState &a, const MesherState &b)
 // The node coordinates of the $Nodes block of an MSH 2.2 text file, and its element count.
 static std::vector<std::vector<double>> nodesOf(const std::string &text, int *NbrElements)
 {
-  std::istringstream s(text);
+  Msh_Mesh m = Msh_ParseText(text);
   std::vector<std::vector<double>> nodes;
-  *NbrElements = -1;
-  for(std::string line; std::getline(s, line);) {
-    if(line == "$Nodes") {
-      int n = 0;
-      s >> n;
-      for(int i = 0; i < n; i++) {
-        int tag;
-        std::vector<double> p(3);
-        s >> tag >> p[0] >> p[1] >> p[2];
-        nodes.push_back(p);
-      }
-    }
-    else if(line == "$Elements")
-      s >> *NbrElements;
-  }
+  for(const Msh_Node &n : m.Nodes) nodes.push_back({n.X[0], n.X[1], n.X[2]});
+  *NbrElements = m.NbrElements;
   return nodes;
 }
 

@@ -13,7 +13,9 @@
 //     time table, Gnuplot, Table, the value tables of a global quantity; a real value;
 // 5.* format strings: one warning per item, the same bytes as without them;
 // 6.* values that are not finite: written as they are, one warning per output file.
+#include "PostRunSupport.h"
 #include "PostTestSupport.h"
+#include "Legacy/MshTextReader.h"
 #include "GmshCheck.h"
 #include "TestMain.h"
 #include "assembly/DofData.h"
@@ -36,14 +38,6 @@
 #include <utility>
 #include <vector>
 
-static std::string readText(const std::string &path)
-{
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 static int countOf(const std::string &text, const std::string &what)
 {
   int n = 0;
@@ -51,99 +45,22 @@ static int countOf(const std::string &text, const std::string &what)
   return n;
 }
 
-// The nodes of an MSH 2.2 text file, read here: number -> (x, y).
+// The nodes of an MSH 2.2 text file: number -> (x, y).
 static std::map<int, std::pair<double, double>> meshNodes(const std::string &path)
 {
   std::map<int, std::pair<double, double>> nodes;
-  std::ifstream f(path);
-  std::string line;
-  while(std::getline(f, line) && line != "$Nodes") {}
-  int n = 0;
-  f >> n;
-  for(int i = 0; i < n; i++) {
-    int num;
-    double x, y, z;
-    f >> num >> x >> y >> z;
-    nodes[num] = {x, y};
-  }
+  for(const auto &n : Msh_ReadNodes(path)) nodes[n.first] = {n.second[0], n.second[1]};
   return nodes;
 }
 
 // The problem, the mesh and a system with the given solution times (NbrHar 2: at 50 Hz), in
 // a fresh directory that is also the problem directory.
-struct FormatRun {
-  std::string dir;
-  GeoData geo;
-  DofData sys{};
-  char *savedDirectory;
-  double pulsation = 2 * M_PI * 50;
-
+struct FormatRun : PostRunState {
   explicit FormatRun(std::vector<double> times, int NbrHar = 1)
+    : PostRunState("post/formats/formats.pro", Test_DataPath("geometry/square.msh"), times, NbrHar, "formats",
+                   PostRun_CaptureOutput)
   {
-    const testing::TestInfo *t = testing::UnitTest::GetInstance()->current_test_info();
-    Msg.errorCount = 0;
-    dir = testing::TempDir() + "kestrum_formats_" + t->name() + "_" + std::to_string(getpid()) + "/";
-    std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
-    if(system(cmd.c_str()) != 0) abort();
-    Problem_Free();
-    Problem_ResetConstants();
-    Problem_Read(Test_DataPath("post/formats/formats.pro").c_str());
-    EXPECT_EQ(Msg.errorCount, 0);
-    std::string mesh = Test_DataPath("geometry/square.msh");
-    Geo_InitGeoData(&geo, 0, mesh.c_str());
-    EXPECT_EQ(Geo_OpenFile(mesh.c_str(), "rb"), 0);
-    EXPECT_EQ(Geo_ReadFile(&geo), 0);
-    Geo_CloseFile();
-    Geo_SetCurrentGeoData(&geo);
-    Current.GeoData = &geo;
-    sys.NbrHar = NbrHar;
-    sys.Solutions = List_Create(10, 10, sizeof(Solution));
-    for(size_t i = 0; i < times.size(); i++) {
-      Solution s{};
-      s.TimeStep = (int)i;
-      s.Time = times[i];
-      List_Add(sys.Solutions, &s);
-    }
-    sys.CurrentSolution = (Solution *)List_ElementPtr(sys.Solutions, 0);
-    sys.Val_Pulsation = NbrHar > 1 ? &pulsation : nullptr;
-    Current.DofData = &sys;
-    Current.DofDataArray = nullptr;
-    Current.NbrSystems = 0;
-    Current.NbrHar = NbrHar;
-    Current.Time = 0, Current.TimeImag = 0, Current.TimeStep = 0;
-    savedDirectory = RunOpt.problemDirectory;
-    RunOpt.problemDirectory = &dir[0];
   }
-  ~FormatRun()
-  {
-    RunOpt.problemDirectory = savedDirectory;
-    Current.DofData = nullptr;
-    Current.GeoData = nullptr;
-    Current.NbrHar = 1;
-    List_Delete(sys.Solutions);
-    Geo_SetCurrentGeoData(nullptr);
-    Geo_FreeGeoData(&geo);
-    Problem_Free();
-    std::string cmd = "rm -rf '" + dir + "'";
-    if(system(cmd.c_str())) {}
-  }
-  // Runs a post-operation; returns the error count it added and keeps its console output.
-  int run(const char *name, std::string *out = nullptr)
-  {
-    int errors = Msg.errorCount;
-    int i = List_FindIndexLinear(Problem_S.PostOperation, name, Cmp_PostOperationName);
-    EXPECT_GE(i, 0) << name;
-    fflush(stdout);
-    testing::internal::CaptureStdout();
-    Pos_RunPostOperation(i);
-    fflush(stdout);
-    std::string o = testing::internal::GetCapturedStdout();
-    if(out) *out = o;
-    int added = Msg.errorCount - errors;
-    Msg.errorCount = errors;
-    return added;
-  }
-  std::string text(const char *file) { return readText(dir + file); }
 };
 
 static const std::string squareMesh() { return Test_DataPath("geometry/square.msh"); }

@@ -14,6 +14,7 @@
 //     quadrangle) write the bytes of the parsed view;
 // 4.* appended prints: one mesh, the steps of a time loop in one view, the step numbers given;
 // 5.* what goes in front of a file by format and mode; a binary parsed view with its legend.
+#include "PostRunSupport.h"
 #include "PostTestSupport.h"
 #include "GmshCheck.h"
 #include "MeshioCheck.h"
@@ -38,14 +39,6 @@
 #include <string>
 #include <vector>
 
-static std::string readText(const std::string &path)
-{
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 static int countOf(const std::string &text, const std::string &what)
 {
   int n = 0;
@@ -55,92 +48,24 @@ static int countOf(const std::string &text, const std::string &what)
 
 // The mesh file meshview.pro runs on.
 static std::string mixedBox() { return Test_DataPath("post/mixed-box.msh"); }
-static const double Pulsation = 2 * M_PI * 50;
 
 static double f(double x, double y, double z) { return x + 2 * y + 3 * z; }
 
 // The problem, a mesh and a system with the given solution times (NbrHar 2: at 50 Hz), in a
 // fresh directory that is also the problem directory; the -v2 mode and -bin as given, both
 // restored at the end.
-struct MeshViewRun {
-  std::string dir;
-  GeoData geo;
-  DofData sys{};
-  char *savedDirectory;
+struct MeshViewRun : PostRunState {
   int savedMode, savedBinary;
-  double pulsation = Pulsation;
 
   MeshViewRun(std::vector<double> times, int NbrHar, int Mode, int Binary, const std::string &mesh = mixedBox(),
               const std::string &suffix = "")
+    : PostRunState("post/meshview/meshview.pro", mesh, {}, NbrHar, "meshview", PostRun_CaptureOutput, suffix)
   {
-    const testing::TestInfo *t = testing::UnitTest::GetInstance()->current_test_info();
-    Msg.errorCount = 0;
-    dir = testing::TempDir() + "kestrum_meshview_" + t->name() + suffix + "_" + std::to_string(getpid()) + "/";
-    std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
-    if(system(cmd.c_str()) != 0) abort();
-    Problem_Free();
-    Problem_ResetConstants();
-    Problem_Read(Test_DataPath("post/meshview/meshview.pro").c_str());
-    EXPECT_EQ(Msg.errorCount, 0);
-    Geo_InitGeoData(&geo, 0, mesh.c_str());
-    EXPECT_EQ(Geo_OpenFile(mesh.c_str(), "rb"), 0);
-    EXPECT_EQ(Geo_ReadFile(&geo), 0);
-    Geo_CloseFile();
-    Geo_SetCurrentGeoData(&geo);
-    Current.GeoData = &geo;
-    sys.NbrHar = NbrHar;
-    sys.Solutions = List_Create(10, 10, sizeof(Solution));
-    for(double time : times) addSolution(time);
-    sys.Val_Pulsation = NbrHar > 1 ? &pulsation : nullptr;
-    Current.DofData = &sys;
-    Current.DofDataArray = nullptr;
-    Current.NbrSystems = 0;
-    Current.NbrHar = NbrHar;
-    Current.Time = 0, Current.TimeImag = 0, Current.TimeStep = 0;
-    savedDirectory = RunOpt.problemDirectory;
-    RunOpt.problemDirectory = &dir[0];
+    for(double time : times) addSolution(time);  // the last one current
     savedMode = RunOpt.meshOutputVersion, savedBinary = RunOpt.binaryOutput;
     RunOpt.meshOutputVersion = Mode, RunOpt.binaryOutput = Binary;
   }
-  ~MeshViewRun()
-  {
-    RunOpt.meshOutputVersion = savedMode, RunOpt.binaryOutput = savedBinary;
-    RunOpt.problemDirectory = savedDirectory;
-    Current.DofData = nullptr;
-    Current.GeoData = nullptr;
-    Current.NbrHar = 1;
-    List_Delete(sys.Solutions);
-    Geo_SetCurrentGeoData(nullptr);
-    Geo_FreeGeoData(&geo);
-    Problem_Free();
-    std::string cmd = "rm -rf '" + dir + "'";
-    if(system(cmd.c_str())) {}
-  }
-  void addSolution(double time)
-  {
-    Solution s{};
-    s.TimeStep = List_Count(sys.Solutions);
-    s.Time = time;
-    List_Add(sys.Solutions, &s);
-    sys.CurrentSolution = (Solution *)List_ElementPtr(sys.Solutions, List_Count(sys.Solutions) - 1);
-  }
-  // Runs a post-operation; returns the error count it added (its console output dropped).
-  int run(const char *name)
-  {
-    int errors = Msg.errorCount;
-    int i = List_FindIndexLinear(Problem_S.PostOperation, name, Cmp_PostOperationName);
-    EXPECT_GE(i, 0) << name;
-    fflush(stdout);
-    testing::internal::CaptureStdout();
-    Pos_RunPostOperation(i);
-    fflush(stdout);
-    testing::internal::GetCapturedStdout();
-    int added = Msg.errorCount - errors;
-    Msg.errorCount = errors;
-    return added;
-  }
-  std::string path(const char *file) const { return dir + file; }
-  std::string text(const char *file) const { return readText(dir + file); }
+  ~MeshViewRun() { RunOpt.meshOutputVersion = savedMode, RunOpt.binaryOutput = savedBinary; }
 };
 
 // The $MeshFormat block in binary: the integer 1 for the reader's check of the byte order.

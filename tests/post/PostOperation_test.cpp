@@ -17,6 +17,7 @@
 //     block breaks, values at the located reference point, points off the mesh), the plane's
 //     cells at Depth 2, a face's nodes located in the volume of the cube;
 // 9.* the facets of a tree printed per tetrahedron; a constant swept and restored.
+#include "PostRunSupport.h"
 #include "PostTestSupport.h"
 #include "GmshCheck.h"
 #include "TestMain.h"
@@ -48,89 +49,12 @@
 #include <string>
 #include <vector>
 
-static std::string readText(const std::string &path)
-{
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-// The problem, the mesh and a system with the given solution times, in a fresh directory
-// that is also the problem directory (relative output names land there).
-struct PostRun {
-  std::string dir;
-  GeoData geo;
-  DofData sys{};
-  char *savedDirectory;
-  double pulsation = 2 * M_PI * 50;
-
+// field.pro, a mesh under tests/data and a system with the given solution times.
+struct PostRun : PostRunState {
   explicit PostRun(std::vector<double> times, int NbrHar = 1, const char *meshName = "geometry/square.msh")
+    : PostRunState("post/field.pro", Test_DataPath(meshName), times, NbrHar, "postop", PostRun_ShowOutput)
   {
-    const testing::TestInfo *t = testing::UnitTest::GetInstance()->current_test_info();
-    Msg.errorCount = 0;  // earlier cases of this program may have counted errors on purpose
-    dir = testing::TempDir() + "kestrum_postop_" + t->name() + "_" + std::to_string(getpid()) + "/";
-    std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
-    if(system(cmd.c_str()) != 0) abort();
-    Problem_Free();
-    Problem_ResetConstants();
-    Problem_Read(Test_DataPath("post/field.pro").c_str());
-    EXPECT_EQ(Msg.errorCount, 0);
-    std::string mesh = Test_DataPath(meshName);
-    Geo_InitGeoData(&geo, 0, mesh.c_str());
-    EXPECT_EQ(Geo_OpenFile(mesh.c_str(), "rb"), 0);
-    EXPECT_EQ(Geo_ReadFile(&geo), 0);
-    Geo_CloseFile();
-    Geo_SetCurrentGeoData(&geo);
-    Current.GeoData = &geo;
-    sys.NbrHar = NbrHar;
-    sys.Solutions = List_Create(10, 10, sizeof(Solution));
-    for(size_t i = 0; i < times.size(); i++) {
-      Solution s{};
-      s.TimeStep = (int)i;
-      s.Time = times[i];
-      List_Add(sys.Solutions, &s);
-    }
-    sys.CurrentSolution = times.empty() ? nullptr : (Solution *)List_ElementPtr(sys.Solutions, 0);
-    sys.Val_Pulsation = NbrHar > 1 ? &pulsation : nullptr;
-    Current.DofData = &sys;
-    Current.DofDataArray = nullptr;
-    Current.NbrSystems = 0;
-    Current.NbrHar = NbrHar;
-    Current.Time = 0, Current.TimeImag = 0, Current.TimeStep = 0;
-    savedDirectory = RunOpt.problemDirectory;
-    RunOpt.problemDirectory = &dir[0];
   }
-  ~PostRun()
-  {
-    RunOpt.problemDirectory = savedDirectory;
-    Current.DofData = nullptr;
-    Current.GeoData = nullptr;
-    Current.NbrHar = 1;
-    List_Delete(sys.Solutions);
-    Geo_SetCurrentGeoData(nullptr);
-    Geo_FreeGeoData(&geo);
-    Problem_Free();
-    std::string cmd = "rm -rf '" + dir + "'";
-    if(system_(cmd)) {}
-  }
-  static int system_(const std::string &cmd) { return ::system(cmd.c_str()); }
-  int postOperation(const char *name)
-  {
-    return List_FindIndexLinear(Problem_S.PostOperation, name, Cmp_PostOperationName);
-  }
-  // Runs a post-operation; returns the error count it added.
-  int run(const char *name)
-  {
-    int errors = Msg.errorCount;
-    int i = postOperation(name);
-    EXPECT_GE(i, 0) << name;
-    Pos_RunPostOperation(i);
-    int added = Msg.errorCount - errors;
-    Msg.errorCount = errors;
-    return added;
-  }
-  std::string text(const char *file) { return readText(dir + file); }
 };
 
 // Every view a post-operation wrote opens in the mesher program with one view of Steps steps

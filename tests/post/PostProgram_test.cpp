@@ -210,12 +210,10 @@ TEST(PostProgram, CoordinatesOnElements)
   std::string dir = patchDir();
   SolverRun r = run(dir, {"patch", "-solve", "R", "-pos", "Coord"});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  // The nodes of the mesh file, read here.
+  // The nodes of the mesh file: number and coordinates.
   std::vector<std::vector<double>> nodes;
-  std::vector<std::string> mesh = linesOf(readFile(dir + "patch.msh"));
-  for(size_t i = 0; i < mesh.size(); i++)
-    if(mesh[i] == "$Nodes")
-      for(size_t j = i + 2; j < mesh.size() && mesh[j] != "$EndNodes"; j++) nodes.push_back(numbersOf(mesh[j]));
+  for(const Msh_Node &n : Msh_ReadMesh(dir + "patch.msh").Nodes)
+    nodes.push_back({(double)n.Num, n.X[0], n.X[1], n.X[2]});
   ASSERT_EQ(nodes.size(), 20u);
   auto isNode = [&](const double *p) {
     for(const std::vector<double> &n : nodes)
@@ -237,19 +235,13 @@ TEST(PostProgram, CoordinatesOnElements)
   }
 }
 
-// The triangles (node numbers) of physical region Region of a mesh file, read here.
+// The triangles (node numbers) of physical region Region of a mesh file.
 static std::vector<std::array<int, 3>> trianglesOf(const std::string &path, int region)
 {
   std::vector<std::array<int, 3>> triangles;
-  std::vector<std::string> mesh = linesOf(readFile(path));
-  size_t i = 0;
-  while(i < mesh.size() && mesh[i] != "$Elements") i++;
-  for(i += 2; i < mesh.size() && mesh[i] != "$EndElements"; i++) {
-    std::vector<double> n = numbersOf(mesh[i]);
-    if(n.size() < 6 || n[1] != 2 || n[3] != region) continue;
-    size_t at = 3 + (size_t)n[2];
-    triangles.push_back({(int)n[at], (int)n[at + 1], (int)n[at + 2]});
-  }
+  for(const Msh_Element &e : Msh_ReadMesh(path).Elements)
+    if(e.Type == 2 && e.Physical == region && e.Nodes.size() >= 3)
+      triangles.push_back({e.Nodes[0], e.Nodes[1], e.Nodes[2]});
   return triangles;
 }
 

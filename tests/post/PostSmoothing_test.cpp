@@ -12,7 +12,9 @@
 //     steps gives the time times that mean step by step; a complex vector per element is
 //     averaged in every component and both parts; a continuous field is unchanged (whole,
 //     subdivided, skin, complex vector); a group without elements writes an empty view.
+#include "PostRunSupport.h"
 #include "PostTestSupport.h"
+#include "Legacy/MshTextReader.h"
 #include "GmshCheck.h"
 #include "TestMain.h"
 #include "assembly/DofData.h"
@@ -40,48 +42,18 @@
 
 // --- the mesh file, read by the test -------------------------------------------------------
 
-struct MeshElement {
-  int Num, Type, Physical;
-  std::vector<int> Nodes;
-};
+typedef Msh_Element MeshElement;
 struct MeshFile {
-  std::map<int, std::array<double, 3>> Node;
+  Msh_Nodes Node;
   std::vector<MeshElement> Elements;
 };
 
-// A plain reader of MSH 2.2 text: nodes and elements, nothing checked beyond what is read.
 static MeshFile readMesh(const std::string &path)
 {
+  Msh_Mesh read = Msh_ReadMesh(path);
   MeshFile m;
-  std::ifstream f(path);
-  for(std::string l; std::getline(f, l);) {
-    if(l == "$Nodes") {
-      int n;
-      f >> n;
-      for(int i = 0; i < n; i++) {
-        int k;
-        double x, y, z;
-        f >> k >> x >> y >> z;
-        m.Node[k] = {x, y, z};
-      }
-    }
-    if(l == "$Elements") {
-      int n;
-      f >> n;
-      for(int i = 0; i < n; i++) {
-        MeshElement e;
-        int tags;
-        f >> e.Num >> e.Type >> tags;
-        std::vector<int> t(tags);
-        for(int &v : t) f >> v;
-        e.Physical = tags ? t[0] : 0;
-        int nodes = e.Type == 1 ? 2 : e.Type == 2 ? 3 : e.Type == 15 ? 1 : 0;
-        e.Nodes.resize(nodes);
-        for(int &v : e.Nodes) f >> v;
-        m.Elements.push_back(e);
-      }
-    }
-  }
+  for(const Msh_Node &n : read.Nodes) m.Node[n.Num] = n.X;
+  m.Elements = read.Elements;
   return m;
 }
 
@@ -149,71 +121,10 @@ static int nodeAt(const MeshFile &m, double x, double y, double z, double tol = 
 
 // The problem, a mesh and a system with the given solution times in a fresh directory that is
 // also the problem directory.
-struct SmoothRun {
-  std::string dir;
-  GeoData geo;
-  DofData sys{};
-  char *savedDirectory;
-  double pulsation = 2 * M_PI * 50;
-
+struct SmoothRun : PostRunState {
   SmoothRun(std::vector<double> times, const std::string &mesh, int NbrHar = 1)
+    : PostRunState("post/smoothing/smooth.pro", mesh, times, NbrHar, "smooth", PostRun_ShowOutput)
   {
-    const testing::TestInfo *t = testing::UnitTest::GetInstance()->current_test_info();
-    Msg.errorCount = 0;
-    dir = testing::TempDir() + "kestrum_smooth_" + t->name() + "_" + std::to_string(getpid()) + "/";
-    std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
-    if(system(cmd.c_str()) != 0) abort();
-    Problem_Free();
-    Problem_ResetConstants();
-    Problem_Read(Test_DataPath("post/smoothing/smooth.pro").c_str());
-    EXPECT_EQ(Msg.errorCount, 0);
-    Geo_InitGeoData(&geo, 0, mesh.c_str());
-    EXPECT_EQ(Geo_OpenFile(mesh.c_str(), "rb"), 0);
-    EXPECT_EQ(Geo_ReadFile(&geo), 0);
-    Geo_CloseFile();
-    Geo_SetCurrentGeoData(&geo);
-    Current.GeoData = &geo;
-    sys.NbrHar = NbrHar;
-    sys.Solutions = List_Create(10, 10, sizeof(Solution));
-    for(size_t i = 0; i < times.size(); i++) {
-      Solution s{};
-      s.TimeStep = (int)i;
-      s.Time = times[i];
-      List_Add(sys.Solutions, &s);
-    }
-    sys.CurrentSolution = (Solution *)List_ElementPtr(sys.Solutions, 0);
-    sys.Val_Pulsation = NbrHar > 1 ? &pulsation : nullptr;
-    Current.DofData = &sys;
-    Current.DofDataArray = nullptr;
-    Current.NbrSystems = 0;
-    Current.NbrHar = NbrHar;
-    Current.Time = 0, Current.TimeImag = 0, Current.TimeStep = 0;
-    savedDirectory = RunOpt.problemDirectory;
-    RunOpt.problemDirectory = &dir[0];
-  }
-  ~SmoothRun()
-  {
-    RunOpt.problemDirectory = savedDirectory;
-    Current.DofData = nullptr;
-    Current.GeoData = nullptr;
-    Current.NbrHar = 1;
-    List_Delete(sys.Solutions);
-    Geo_SetCurrentGeoData(nullptr);
-    Geo_FreeGeoData(&geo);
-    Problem_Free();
-    std::string cmd = "rm -rf '" + dir + "'";
-    if(system(cmd.c_str()) != 0) {}
-  }
-  // Runs a post-operation; returns the error count it added.
-  int run(const char *name)
-  {
-    int errors = Msg.errorCount;
-    int i = List_FindIndexLinear(Problem_S.PostOperation, name, Cmp_PostOperationName);
-    EXPECT_GE(i, 0) << name;
-    Pos_RunPostOperation(i);
-    int added = Msg.errorCount - errors;
-    Msg.errorCount = errors;
-    return added;
   }
   std::vector<std::vector<double>> table(const char *file)
   {
