@@ -4,7 +4,8 @@
 // State:   per DofData its selection flag, the saved full list and full current solution and
 //          the list of correction lists (the last one used); the lists made here are released
 //          by Corrections_Release, which gives each system its full list back.
-// Writes:  the DofData's Solutions / CurrentSolution, Operation_State.Residual.
+// Writes:  the DofData's Solutions / CurrentSolution, Operation_State.Residual; the error of
+//          each AddCorrection to a OneLab front end (client name + "/Residual").
 // Errors:  "SelectCorrection: DofData #%d already selected as a correction", "SelectCorrection:
 //          DofData #%d already selected as a full solution", "InitCorrection: DofData #%d is not
 //          selected as a correction", "AddCorrection: DofData #%d is not selected as a
@@ -19,8 +20,10 @@
 #include "assembly/EvaluationState.h"
 #include "common/Malloc.h"
 #include "common/Message.h"
+#include "common/OnelabExchange.h"
 
 #include <cstring>
+#include <string>
 
 static GrowList *Selected = nullptr;  // DofData * that got correction lists; written here only
 
@@ -134,6 +137,7 @@ void Operation_AddCorrection(DofData *D, double Alpha)
   Cal_SolutionError(&c->x, &D->CurrentFullSolution->x, 0, &error);
   int it = (int)Current.Iteration;
   Msg_Info("Mean error: %.3e  (after %d iteration%s)", error, it, it == 1 ? "" : "s");
+  Msg_AskOnelabRefresh((std::string(Msg_OnelabClientName()) + "/Residual").c_str(), error);
   Operation_State.Residual += Alpha * error;
   LinAlg_AddVectorVector(&D->CurrentFullSolution->x, &c->x, &D->CurrentFullSolution->x);
   LinAlg_AssembleVector(&D->CurrentFullSolution->x);

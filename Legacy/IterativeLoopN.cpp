@@ -2,7 +2,8 @@
 // every listed system (its own tolerances, norm and measured object) is below 1.
 // Reads:   the payload (systems with their criteria), the OneLab action, the break flag.
 // Writes:  Current.Iteration (restored at the end), Current's relaxation through
-//          Operation_State.RelaxationFactor, Operation_State (IterativeLoopN, Converged, Break).
+//          Operation_State.RelaxationFactor, Operation_State (IterativeLoopN, Converged, Break);
+//          each iteration's largest error ratio to a OneLab front end.
 // Errors:  "No initial solution for system %s", "Unknown object for error norm"; the loop's
 //          outcome is reported by information lines and the convergence flag only.
 #include "TimeLoops.h"
@@ -23,6 +24,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 enum { OBJECT_SOLUTION = 1, OBJECT_RESIDUAL = 2, OBJECT_RECALCRESIDUAL = 3 };
 
@@ -146,6 +148,8 @@ static void iterate(Resolution *Res, Operation *Op, DofData *DofDataBase, GeoDat
     }
     Msg_Info("IterativeLoopN: Largest error ratio: %.3g  (after %d iteration%s)", ratio, n,
              n == 1 ? "" : "s");
+    Msg_AskOnelabRefresh(
+      (std::string(Msg_OnelabClientName()) + "/IterativeLoop/ILmaxErrorRatio").c_str(), ratio);
     if(ratio < 1.) {
       Msg_Info("IterativeLoopN: Converged after %d iteration%s", n, n == 1 ? "" : "s");
       return;

@@ -5,7 +5,8 @@
 // searches, lagged Jacobians) without the state drifting; the Jacobian is A + Jac built
 // afresh in a matrix of its own at every call.
 // Reads:   Current.Iteration, Operation_State (relaxation, criterion flag, residuals).
-// Writes:  the DofData's A, b, Jac, res, dx and current solution; Operation_State.Residual.
+// Writes:  the DofData's A, b, Jac, res, dx and current solution; Operation_State.Residual;
+//          the residuals of those lines to a OneLab front end (client name + "/Residual").
 // Errors:  "Jacobian system not initialized (missing GenerateJac?)"; information lines
 //          "%3ld Nonlinear Residual norm %14.12e", "RelFactor modified = %g", "Mean error: %.3e".
 #include "TimeLoops.h"
@@ -16,6 +17,9 @@
 #include "assembly/DofData.h"
 #include "assembly/EvaluationState.h"
 #include "common/Message.h"
+#include "common/OnelabExchange.h"
+
+#include <string>
 
 static int hasDummies(DofData *D)
 {
@@ -47,8 +51,10 @@ void Operation_SolveJac(ResolutionSystem *System, DofData *D, int Again)
 
   double error = 0.;
   Cal_SolutionError(&D->dx, x, 0, &error);
-  if(!Operation_State.IterativeLoopN)
+  if(!Operation_State.IterativeLoopN) {
     Msg_Info("%3ld Nonlinear Residual norm %14.12e", (long)Current.Iteration, error);
+    Msg_AskOnelabRefresh((std::string(Msg_OnelabClientName()) + "/Residual").c_str(), error);
+  }
   Operation_State.Residual += error;
 
   double factor = Operation_State.RelaxationFactor;
@@ -251,6 +257,7 @@ void Operation_SolveJacAdaptRelax(ResolutionSystem *System, DofData *D, DofData 
   LinAlg_DestroyVector(&x0);
   int it = (int)Current.Iteration;
   Msg_Info("Mean error: %.3e  (after %d iteration%s)", best, it, it == 1 ? "" : "s");
+  Msg_AskOnelabRefresh((std::string(Msg_OnelabClientName()) + "/Residual").c_str(), best);
   Operation_State.AdaptRelax = 0;
   Operation_State.Residual = best;
   Msg_Cpu("%s", "");

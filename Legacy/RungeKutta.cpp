@@ -2,7 +2,8 @@
 // Butcher tableau for M2 dx/dt + M1 x = m1, solved stage by stage from the separately
 // generated matrices of each stage time.
 // Reads:   the payload (TimeStart, TimeEnd, a, b, c, DTime expression), the stop test.
-// Writes:  Current (Time, TimeStep, DTime, TypeAssembly), the system's solutions.
+// Writes:  Current (Time, TimeStep, DTime, TypeAssembly), the system's solutions; each new
+//          time to a OneLab front end (client name + "/Time").
 // Errors:  "Incompatible sizes of Butcher Tableaux", "No first time derivative term for
 //          TimeLoopRungeKutta".
 #include "TimeLoops.h"
@@ -16,7 +17,10 @@
 #include "assembly/ValueOperations.h"
 #include "common/Malloc.h"
 #include "common/Message.h"
+#include "common/OnelabExchange.h"
 #include "language/ProblemStructure.h"
+
+#include <string>
 
 static double expressionValue(int Index)
 {
@@ -69,6 +73,9 @@ static void steps(Operation *Op, ResolutionSystem *S, DofData *D, DofData *DofDa
     LinAlg_CopyVector(&D->CurrentSolution->x, x0);
     Current.DTime = expressionValue(Op->Case.TimeLoopRungeKutta.DTimeIndex);
     Current.TimeStep += 1.;
+    // The step's new time goes to the front end before the stages run, as in the other loops.
+    Msg_AskOnelabRefresh((std::string(Msg_OnelabClientName()) + "/Time").c_str(),
+                         t0 + Current.DTime);
     for(int i = 0; i < n; i++) {
       Current.Time = t0 + entry(c, i) * Current.DTime;
       LinAlg_Vector *x = &D->CurrentSolution->x;

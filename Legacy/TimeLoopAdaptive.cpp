@@ -8,7 +8,9 @@
 // columns agree to rounding).
 // Reads:   the payload, RunOpt.restart, the OneLab action, the listed systems' solutions.
 // Writes:  Current (TypeTime, Time, TimeStep, DTime, Theta, the predictor and Gear fields),
-//          Operation_State (Converged, Break), the listed systems' current solutions.
+//          Operation_State (Converged, Break), the listed systems' current solutions; each
+//          try's time, step and error ratio to a OneLab front end (client name +
+//          "/TimeLoopAdaptive/...").
 // Errors:  "Unknown integration scheme: %s", "No initial solution for system %s", "Time0 >
 //          TimeMax", "DTimeInit < DTimeMin", "DTimeInit > DTimeMax", "DTimeInit > (TimeMax -
 //          Time0", "Order has to be in the range 1 .. 6", "Too few past solutions for system
@@ -35,6 +37,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 enum { TIME_THETA = 2, TIME_GEAR = 4 };
 
@@ -488,6 +491,12 @@ static void runList(const LoopContext &L, GrowList *Operations)
   Run_OperationList(L.Res, Operations, L.DofDataBase, L.GeoDataBase, L.Res2, L.DofDataBase2);
 }
 
+// Once per try: Value joins the front end's history of client name + Suffix.
+static void publish(const char *Suffix, double Value)
+{
+  Msg_AskOnelabRefresh((std::string(Msg_OnelabClientName()) + Suffix).c_str(), Value);
+}
+
 // The outcome of a try whose operations ran: accepted (the after-step list run, the step
 // counted) or rejected, with its largest error ratio (0 when not estimated). Clears the
 // convergence flag for a NaN ratio. Returns -1 when the loop must end.
@@ -512,7 +521,7 @@ static int judgeTry(const LoopContext &L, const TimeLoopAdaptive_Step &S, int Tr
     return 0;
   }
   *Ratio = ratio;
-  // OneLab: the ratio goes to "/TimeLoopAdaptive/LTEmaxErrorRatio" once the exchange is wired.
+  publish("/TimeLoopAdaptive/LTEmaxErrorRatio", ratio);
   if(ratio > 1.) {
     Msg_Info("Time step %d  Try %d  Time = %.8g s  rejected (max. LTE ratio = %.3g)", step, Try,
              Current.Time, ratio);
@@ -550,7 +559,8 @@ static void runLoop(const LoopContext &L, const TimeLoopAdaptive_Scheme *Scheme)
     tries++;
     Msg_Info("Time step %d  Try %d  Time = %.8g s  Stepsize = %.8g s  Order = %d",
              (int)Current.TimeStep, tries, Current.Time, Current.DTime, S.Order);
-    // OneLab: Time and DTime go to "/TimeLoopAdaptive/Time" and "/DTime" once the exchange is wired.
+    publish("/TimeLoopAdaptive/Time", Current.Time);
+    publish("/TimeLoopAdaptive/DTime", Current.DTime);
     if(TimeLoopAdaptive_Coefficients(L.Res, L.DofDataBase, systems, S.Order)) break;
     if(TimeLoopAdaptive_Predictor(L.Res, L.DofDataBase, systems, L.Work)) break;
     TryState state = saveTry();

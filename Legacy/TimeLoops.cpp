@@ -1,7 +1,9 @@
 // Legacy/TimeLoops.cpp: TimeLoopTheta, TimeLoopNewmark and IterativeLoop.
 // Reads:   the loop payloads, RunOpt.restart, the current DofData's solutions.
 // Writes:  Current (Time, TimeStep, DTime, Theta, Beta, Gamma, TypeTime, Iteration),
-//          Operation_State (Break, ThetaStep, criterion flag, Converged, residuals, factor).
+//          Operation_State (Break, ThetaStep, criterion flag, Converged, residuals, factor);
+//          each new time of the two time loops to a OneLab front end (client name + "/Time"),
+//          so that it can follow the run and stop it.
 // Errors:  "Not enough initial solutions for TimeLoopTheta" / "... TimeLoopNewmark"; warning
 //          "Non-positive time step %g in %s" once per loop (such a loop runs until stopped).
 #include "TimeLoops.h"
@@ -13,8 +15,11 @@
 #include "assembly/Value.h"
 #include "assembly/ValueOperations.h"
 #include "common/Message.h"
+#include "common/OnelabExchange.h"
 #include "common/RunOptions.h"
 #include "language/ProblemStructure.h"
+
+#include <string>
 
 static double expressionValue(int Index)
 {
@@ -45,6 +50,12 @@ static int breakRequested()
   if(!Operation_State.Break) return 0;
   Operation_State.Break = 0;
   return 1;
+}
+
+// Once per step: the new time joins the front end's history of times.
+static void publishTime()
+{
+  Msg_AskOnelabRefresh((std::string(Msg_OnelabClientName()) + "/Time").c_str(), Current.Time);
 }
 
 static void warnTimeStep(int *Warned, const char *Loop)
@@ -78,6 +89,7 @@ void Operation_TimeLoopTheta(Resolution *Res, Operation *Op, DofData *DofDataBas
     Current.Time += Current.DTime;
     Current.TimeStep += 1.;
     Msg_InfoLevel(1, "Theta Time = %.8g s (TimeStep %d)", Current.Time, (int)Current.TimeStep);
+    publishTime();
     double time = Current.Time;
     Run_OperationList(Res, Op->Case.TimeLoopTheta.Operation, DofDataBase, GeoDataBase, Res2,
                       DofDataBase2);
@@ -110,6 +122,7 @@ void Operation_TimeLoopNewmark(Resolution *Res, Operation *Op, DofData *DofDataB
     Current.Time += Current.DTime;
     Current.TimeStep += 1.;
     Msg_InfoLevel(1, "Newmark Time = %.8g s (TimeStep %d)", Current.Time, (int)Current.TimeStep);
+    publishTime();
     Run_OperationList(Res, Op->Case.TimeLoopNewmark.Operation, DofDataBase, GeoDataBase, Res2,
                       DofDataBase2);
     if(breakRequested()) break;

@@ -339,10 +339,11 @@ int Kestrum_Main(int argc, char **argv)
     RunOpt.solutionFileNames[1] = nullptr;
   }
   if(!RunOpt.meshFileName) {
-    const char *onelabMesh = Msg_OnelabStringValue("Gmsh/MshFileName");
+    char *onelabMesh = nullptr;
+    Msg_OnelabStringValue("Gmsh/MshFileName", &onelabMesh);
     if(onelabMesh) {
       Msg_Info("Got mesh name from Onelab: '%s'", onelabMesh);
-      RunOpt.meshFileName = Malloc_CopyString(onelabMesh);
+      RunOpt.meshFileName = onelabMesh;
     }
     else
       RunOpt.meshFileName = Malloc_CopyString((std::string(RunOpt.genericName) + ".msh").c_str());

@@ -2,6 +2,7 @@
 // State:   Msg (common/Message.h); the text of the last error for the test exit hook.
 // Writes:  standard output (info, warning, plain, raw, debug, progress) and standard error
 //          (error, fatal), flushed after every write; or a monitor frame; or a OneLab report.
+//          A monitor link found dead counts as no monitor from the message that found it.
 // Errors:  Msg_Fatal always ends the process with 1; Msg_Error does so once exitOnError is set.
 #include "Message.h"
 #include "SafeWrite.h"
@@ -130,13 +131,23 @@ static const char *colourOf(FILE *stream, const char *colour)
 
 static int droppedByProcessGate() { return Msg.rank != 0 && Msg.worldCommunicator; }
 
+// The monitor link is usable: set, and not found dead by an earlier send.
+static int monitorLive() { return Msg.socketClient && !Msg.socketClient->isDead(); }
+
+// Sends Text as one frame when the monitor link is usable; 1 when it went out. A dead link
+// counts as no monitor, so what follows (an error above all) is still shown somewhere; the
+// message whose send found the link dead goes on as well, since the monitor may have lost it.
+static int sendToMonitor(int frameType, const char *text)
+{
+  if(!monitorLive()) return 0;
+  Msg.socketClient->sendFrame(frameType, (int)strlen(text), text);
+  return !Msg.socketClient->isDead();
+}
+
 // Sends the text to a connected monitor or remote OneLab client; 1 when one took it.
 static int sendToFrontEnd(int frameType, const char *text)
 {
-  if(Msg.socketClient) {
-    Msg.socketClient->sendFrame(frameType, text, (int)strlen(text));
-    return 1;
-  }
+  if(sendToMonitor(frameType, text)) return 1;
   if(Msg.onelabClient && Msg_OnelabIsRemote()) {
     Msg_OnelabReport(frameType == FRAME_ERROR ? 2 : frameType == FRAME_WARNING ? 1 : 0, text);
     return 1;
@@ -299,7 +310,7 @@ void Msg_Progress(int current, int total, const char *format, ...)
   MsgText text;
   if(total <= 0) {
     MSG_FORMAT(text, format);
-    if(!Msg.socketClient && Msg.onelabClient && Msg_OnelabIsRemote())
+    if(!monitorLive() && Msg.onelabClient && Msg_OnelabIsRemote())
       Msg_OnelabProgress(current, total, text.text);
     return;
   }
@@ -308,13 +319,13 @@ void Msg_Progress(int current, int total, const char *format, ...)
   MSG_FORMAT(text, format);
   MsgText line;
   formatText(line, "%3d%%    : %s", Msg.progressThreshold, text.text);
-  if(Msg.socketClient)
-    Msg.socketClient->sendFrame(FRAME_PROGRESS, line.text, (int)strlen(line.text));
-  else if(Msg.onelabClient && Msg_OnelabIsRemote())
-    Msg_OnelabProgress(current >= total ? 0 : current, total, text.text);
-  else if(!Msg_StreamIsFile(fileno(stdout))) {
-    fprintf(stdout, "%s                                          \r", current < total ? line.text : "");
-    fflush(stdout);
+  if(!sendToMonitor(FRAME_PROGRESS, line.text)) {
+    if(Msg.onelabClient && Msg_OnelabIsRemote())
+      Msg_OnelabProgress(current >= total ? 0 : current, total, text.text);
+    else if(!Msg_StreamIsFile(fileno(stdout))) {
+      fprintf(stdout, "%s                                          \r", current < total ? line.text : "");
+      fflush(stdout);
+    }
   }
   int step = Msg.progressStep < 1 ? 1 : Msg.progressStep;
   while(percent > Msg.progressThreshold) Msg.progressThreshold += step;

@@ -7,18 +7,21 @@
 #define KESTRUM_SANITIZEROPTIONS_H
 
 #if defined(__SANITIZE_ADDRESS__)
-extern "C" const char *__asan_default_options()
+// The sanitizer runtime looks these up among the program's exported symbols, and our
+// symbols are hidden by default.
+#define KESTRUM_SANITIZER_HOOK extern "C" __attribute__((visibility("default"))) const char *
+KESTRUM_SANITIZER_HOOK __asan_default_options()
 {
   // Full stacks on allocation, so the suppressions below match frames of those libraries;
   // a failed huge allocation returns null, so our out-of-memory message is what ends the run.
   return "halt_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0:allocator_may_return_null=1";
 }
 
-extern "C" const char *__ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
+KESTRUM_SANITIZER_HOOK __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
 
-extern "C" const char *__lsan_default_options() { return "print_suppressions=0"; }
+KESTRUM_SANITIZER_HOOK __lsan_default_options() { return "print_suppressions=0"; }
 
-extern "C" const char *__lsan_default_suppressions()
+KESTRUM_SANITIZER_HOOK __lsan_default_suppressions()
 {
   return "leak:libmpi.so\n"
          "leak:libopen-pal.so\n"

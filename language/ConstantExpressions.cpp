@@ -4,10 +4,12 @@
 // Errors: the texts of the language ("Unknown Constant: %s", "Wrong increment in ...", ...)
 //         through Parser_ErrorFormat, each followed by the stated fallback value.
 #include "Constants.h"
+#include "DefinitionAttributes.h"
 #include "ProblemReader.h"
 #include "ProblemStructure.h"
 #include "common/Malloc.h"
 #include "common/Message.h"
+#include "common/OnelabExchange.h"
 #include "common/OsServices.h"
 
 #include <climits>
@@ -464,10 +466,19 @@ void Stmt_ListFromFile(char *name, char *file)
   Free(file);
 }
 
+// A new constant of a DefineConstant entry with a value goes to the OneLab front end, with
+// the entry's attributes, before it is stored: the front end's value may replace it.
 void Stmt_DefineNumber(char *name, int hasValue, double value)
 {
   // An existing constant (an earlier definition, an earlier pass of a loop) keeps its value.
-  if(!Constant_Find(name)) Constant_SetNumber(name, hasValue ? value : 0.);
+  if(!Constant_Find(name)) {
+    if(hasValue) {
+      Constant c = {name, CONSTANT_NUMBER, {value}};
+      Msg_ShareOnelabConstant(&c, Attr_Numbers, Attr_Texts);
+      value = c.Value.Float;
+    }
+    Constant_SetNumber(name, hasValue ? value : 0.);
+  }
   Free(name);
 }
 
@@ -483,8 +494,13 @@ void Stmt_DefineIndexed(char *name, double count)
 
 void Stmt_DefineString(char *name, char *text)
 {
-  if(!Constant_Find(name))
-    Constant_SetString(name, text ? text : Malloc_CopyString(""));
+  if(!Constant_Find(name)) {
+    Constant c = {name, CONSTANT_STRING, {0.}};
+    c.Value.Char = text ? text : Malloc_CopyString("");
+    // The share may free the text and give the front end's in its place.
+    Msg_ShareOnelabConstant(&c, Attr_Numbers, Attr_Texts);
+    Constant_SetString(name, c.Value.Char);
+  }
   else
     Free(text);
   Free(name);

@@ -5,16 +5,19 @@
 // Errors: the rule errors of groups through Parser_ErrorFormat; each rule keeps its fallback
 //         (region 0, the first bound of a bad range, -2 for an unknown group).
 #include "Constants.h"
+#include "DefinitionAttributes.h"
 #include "ParserActions.h"
 #include "ProblemReader.h"
 #include "ProblemStructure.h"
 #include "KeywordTables.h"
 #include "common/Malloc.h"
+#include "common/OnelabExchange.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 static Group current;                // the group row under construction
 static int owns = 0;                 // 1 when current's lists are its own (an inline definition)
@@ -390,20 +393,31 @@ static void freeStrings(GrowList *strings)
 
 void Group_DefineStrings(char *name, GrowList *strings)
 {
+  // The names in braces come first in "Strings", before any that the attributes add.
+  std::vector<std::string> names;
+  for(int k = 0; k < List_Count(strings); k++) names.push_back(*(char **)List_ElementPtr(strings, k));
+  freeStrings(strings);
   if(List_FindIndexLinear(Problem_S.Group, name, Cmp_GroupName) >= 0) {
     Free(name);
-    freeStrings(strings);
     return;
   }
+  std::vector<std::string> &texts = Attr_Texts["Strings"];
+  texts.insert(texts.begin(), names.begin(), names.end());
+  if(texts.empty()) Attr_Texts.erase("Strings");
   dropOwned();
   current = Group{};
   current.Type = GROUP_REGION;
   current.FunctionType = GF_REGION;
   current.InitialList = List_Create(5, 5, sizeof(int));
-  for(int k = 0; k < List_Count(strings); k++)
-    Group_FromString(current.InitialList, *(char **)List_ElementPtr(strings, k));
-  freeStrings(strings);
-  // Without a OneLab front end the list read here stays the group's value.
+  auto it = Attr_Texts.find("Strings");
+  if(it != Attr_Texts.end())
+    for(const std::string &s : it->second) Group_FromString(current.InitialList, s.c_str());
+  // A OneLab front end may give the group other regions; the name is lent to the share.
+  current.Name = name;
+  Msg_ShareOnelabGroup(&current, Attr_Numbers, Attr_Texts);
+  current.Name = nullptr;
+  current.SuppListType = GM_NONE;
+  current.InitialSuppList = nullptr;
   Group_Define(name, 0);
 }
 

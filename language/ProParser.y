@@ -19,6 +19,7 @@
 
 %{
 #include "Constants.h"
+#include "DefinitionAttributes.h"
 #include "ParserActions.h"
 #include "ProblemReader.h"
 #include "common/Malloc.h"
@@ -216,7 +217,8 @@ Loop
   ;
 
 /* DefineConstant[ entries ]: entries separated by optional commas; an existing constant keeps
-   its value. Without a OneLab front end the attributes are read and have no effect. */
+   its value. The attributes of an entry are collected into the attribute maps (emptied when
+   the entry's list starts) and shared with a OneLab front end together with the value. */
 DefineConstants
   : %empty
   | DefineConstants DefineConstant
@@ -226,10 +228,10 @@ DefineConstants
 DefineConstant
   : IndexedName                                 { Stmt_DefineNumber($1, 0, 0.); }
   | IndexedName '{' FExpr '}'                   { Stmt_DefineIndexed($1, $3); }
-  | IndexedName '=' FExpr                       { Stmt_DefineNumber($1, 1, $3); }
+  | IndexedName '=' FExpr                       { Attr_Clear(); Stmt_DefineNumber($1, 1, $3); }
   | IndexedName '=' '{' FExpr NumberAttributes '}'
                                                 { Stmt_DefineNumber($1, 1, $4); }
-  | IndexedName '=' tBIGSTR                     { Stmt_DefineString($1, $3); }
+  | IndexedName '=' tBIGSTR                     { Attr_Clear(); Stmt_DefineString($1, $3); }
   | IndexedName '=' '{' tBIGSTR StringAttributes '}'
                                                 { Stmt_DefineString($1, $4); }
   ;
@@ -240,31 +242,32 @@ AttributeName
   ;
 
 NumberAttributes
-  : %empty
-  | NumberAttributes ',' AttributeName FExpr    { Free($3); }
+  : %empty                                      { Attr_Clear(); }
+  | NumberAttributes ',' AttributeName FExpr    { Attr_AddNumber($3, $4); }
   | NumberAttributes ',' AttributeName MultiFExpr
-                                                { Free($3); List_Delete($4); }
-  | NumberAttributes ',' AttributeName tBIGSTR  { Free($3); Free($4); }
+                                                { Attr_AddNumbers($3, $4); }
+  | NumberAttributes ',' AttributeName tBIGSTR  { Attr_AddText($3, $4); }
   | NumberAttributes ',' AttributeName '{' NumberChoices '}'
-                                                { Free($3); }
+                                                { Attr_AddPending($3); }
   ;
 
+/* {e1 = s1, e2 = s2, ...}: each number with its label, under the attribute's name. */
 NumberChoices
-  : FExpr '=' tBIGSTR                           { Free($3); }
-  | NumberChoices ',' FExpr '=' tBIGSTR         { Free($5); }
+  : FExpr '=' tBIGSTR                           { Attr_PendChoice(1, $1, $3); }
+  | NumberChoices ',' FExpr '=' tBIGSTR         { Attr_PendChoice(0, $3, $5); }
   ;
 
 StringAttributes
-  : %empty
-  | StringAttributes ',' AttributeName FExpr    { Free($3); }
-  | StringAttributes ',' AttributeName tBIGSTR  { Free($3); Free($4); }
+  : %empty                                      { Attr_Clear(); }
+  | StringAttributes ',' AttributeName FExpr    { Attr_AddNumber($3, $4); }
+  | StringAttributes ',' AttributeName tBIGSTR  { Attr_AddText($3, $4); }
   | StringAttributes ',' AttributeName '{' Strings '}'
-                                                { Free($3); }
+                                                { Attr_AddPending($3); }
   ;
 
 Strings
-  : tBIGSTR                                     { Free($1); }
-  | Strings ',' tBIGSTR                         { Free($3); }
+  : tBIGSTR                                     { Attr_PendText(1, $1); }
+  | Strings ',' tBIGSTR                         { Attr_PendText(0, $3); }
   ;
 
 /* Names, with indices: x~{e} names x_e. */

@@ -4,7 +4,8 @@
 // Writes: the caller's name slots with copies of the rows' names (the caller frees them: the
 //         problem structure frees its own names with itself).
 // Errors: Msg_Error "Unknown Resolution" / "Unknown PostOperation"; an empty list is a warning.
-// The names a OneLab front end chooses are new strings that live to the end of the run.
+// With a OneLab client the names go to the front end as the choices of a string constant,
+// and its value is the choice: a new string, owned by the slot like the others.
 #include "ProblemChoice.h"
 #include "Constants.h"
 #include "ProblemPrint.h"
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 // Reads one whole console line and gives its leading integer; 0 for a line that starts with no
 // number, -1 at the end of the input (which is never a valid choice). A long line is consumed
@@ -63,6 +65,9 @@ struct ChoiceKind {
   const char *available;  // listing title
   const char *unknown;    // error for an invalid choice
   int optionIndex;        // option-text index for a monitor
+  const char *shared;     // name of the constant shared with a OneLab front end
+  const char *label;      // its label there
+  const char *path;       // its path there, after the client's name
 };
 
 static const char *rowName(GrowList *list, int i)
@@ -70,8 +75,25 @@ static const char *rowName(GrowList *list, int i)
   return *(char **)List_ElementPtr(list, i);
 }
 
-// Lists and chooses; gives the chosen row number from 1, or 0 when nothing was chosen.
-static int chooseRow(const ChoiceKind &kind, int choose, int number)
+// The names go to the OneLab front end as a string constant whose choices they are; the
+// front end's value comes back as a new string (the caller's from then on).
+static char *shareChoices(const ChoiceKind &kind)
+{
+  OnelabNumberAttributes numbers;
+  OnelabTextAttributes text;
+  std::vector<std::string> &choices = text["Choices"];
+  for(int i = 0; i < List_Count(kind.list); i++) choices.push_back(rowName(kind.list, i));
+  text["Label"].push_back(kind.label);
+  text["Path"].push_back(std::string(Msg_OnelabClientName()) + kind.path);
+  Constant c = {(char *)kind.shared, CONSTANT_STRING, {0.}};
+  c.Value.Char = Malloc_CopyString(rowName(kind.list, 0));
+  Msg_ShareOnelabConstant(&c, numbers, text);
+  return c.Value.Char;
+}
+
+// Lists and chooses; gives the chosen row number from 1, or 0 when nothing was chosen. With
+// a OneLab client the front end chooses: *shared receives its value (choose 1 only).
+static int chooseRow(const ChoiceKind &kind, int choose, int number, char **shared)
 {
   int quiet = choose && (Msg.socketClient || Msg.onelabClient);
   int count = List_Count(kind.list);
@@ -88,6 +110,12 @@ static int chooseRow(const ChoiceKind &kind, int choose, int number)
       if(!quiet) Msg_Raw("(%d) %s\n", i + 1, rowName(kind.list, i));
       if(Msg.socketClient) Msg_SendOptionText(kind.optionIndex, rowName(kind.list, i));
     }
+    if(Msg.onelabClient) {
+      char *value = shareChoices(kind);
+      if(choose) *shared = value;
+      else Free(value);
+      return 0;
+    }
     if(!choose) return 0;
     Msg_Raw("Choice: ");
     k = readConsoleChoice();
@@ -99,18 +127,16 @@ static int chooseRow(const ChoiceKind &kind, int choose, int number)
 
 void Problem_ChooseResolution(int choose, int number, char **name)
 {
-  if(choose && number >= 0 && Msg.onelabClient) {
-    const char *value = Msg_OnelabStringValue("ResolutionChoices");
-    if(value) {
-      Free(*name);
-      *name = Malloc_CopyString(value);
-    }
-    return;
-  }
   ChoiceKind kind = {Problem_S.Resolution, "No Resolution available", "Available Resolutions",
-                     "Unknown Resolution", 1};
-  int k = chooseRow(kind, choose, number);
-  if(k) {
+                     "Unknown Resolution", 1, "ResolutionChoices", "Resolution", "/1"};
+  char *shared = nullptr;
+  int k = chooseRow(kind, choose, number, &shared);
+  // The front end's name is taken as it comes; a wrong one fails when it is looked up.
+  if(shared) {
+    Free(*name);
+    *name = shared;
+  }
+  else if(k) {
     Free(*name);
     *name = Malloc_CopyString(rowName(kind.list, k - 1));
   }
@@ -137,23 +163,30 @@ int Problem_SplitChoices(const char *value, char **names)
   return n;
 }
 
-// With a OneLab client the front end's value is the choice, taken as it comes; the listing it
-// chooses from is the OneLab exchange's to send.
+// The choice replaces the names given before it.
+static void clearNames(char **names)
+{
+  for(int i = 0; names[i]; i++) {
+    Free(names[i]);
+    names[i] = nullptr;
+  }
+}
+
 void Problem_ChoosePostOperations(int choose, int number, char **names)
 {
-  if(choose && number >= 0 && Msg.onelabClient) {
-    const char *value = Msg_OnelabStringValue("PostOperationChoices");
-    if(value) Problem_SplitChoices(value, names);
-    return;
-  }
   ChoiceKind kind = {Problem_S.PostOperation, "No PostOperation available",
-                     "Available PostOperations", "Unknown PostOperation", 2};
-  int k = chooseRow(kind, choose, number);
-  if(k) {
-    for(int i = 0; names[i]; i++) {  // the choice replaces names given before it
-      Free(names[i]);
-      names[i] = nullptr;
-    }
+                     "Available PostOperations", "Unknown PostOperation", 2,
+                     "PostOperationChoices", "Post-processing", "/2"};
+  char *shared = nullptr;
+  int k = chooseRow(kind, choose, number, &shared);
+  if(shared) {
+    // A front end chooses several, separated by commas; the pieces are new strings.
+    clearNames(names);
+    Problem_SplitChoices(shared, names);
+    Free(shared);
+  }
+  else if(k) {
+    clearNames(names);
     names[0] = Malloc_CopyString(rowName(kind.list, k - 1));
     names[1] = nullptr;
   }

@@ -8,8 +8,9 @@ void Problem_InteractiveCheck();
 // Problem_PrintSection: prints section 0..10 and gives 0; 1 for any other number.
 int Problem_PrintSection(int section);
 // Problem_ChooseResolution: choose 0 lists the resolutions; choose 1 chooses one: number -k
-// selects the k-th, otherwise the console asks. The slot receives a copy of the
-// resolution's name, which the caller frees.
+// selects the k-th, otherwise a OneLab front end chooses (the names are shared with it as
+// the string "ResolutionChoices") or the console asks. The slot receives a new string, a
+// copy of the resolution's name or the front end's value, which the caller frees.
 // Errors: "Unknown Resolution" for an invalid choice (with choose 1).
 void Problem_ChooseResolution(int choose, int number, char **name);
 // Problem_ChoosePostOperations: the same over the post-operations; names receives the chosen

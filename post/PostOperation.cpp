@@ -17,6 +17,7 @@
 #include "assembly/QuantityOnElement.h"
 #include "common/Malloc.h"
 #include "common/Message.h"
+#include "common/OnelabExchange.h"
 #include "common/RunOptions.h"
 #include "common/Signals.h"
 #include "common/SocketLink.h"
@@ -25,6 +26,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 // --- time steps -----------------------------------------------------------------------------
 
@@ -221,8 +223,12 @@ void Pos_PostOperation(Formulation *F, PostProcessing *PP, PostSubOperation *PSO
     int closed = Pos_CloseOutput();
     const char *send = PSO->SendToServer;
     if(!(send && !strcmp(send, "No")) && PostOutput.NewFile &&
-       (PSO->Format == FORMAT_GMSHVIEW || PSO->Format == FORMAT_GMSHPARSED))
+       (PSO->Format == FORMAT_GMSHVIEW || PSO->Format == FORMAT_GMSHPARSED)) {
       Msg_AskClientToLoadFile(PostOutput.FileName.c_str());
+      // The front end's list of the run's views, each file once.
+      Msg_OnelabStringChoices((std::string(Msg_OnelabClientName()) + "/9Output files").c_str(),
+                              "file", PostOutput.FileName.c_str());
+    }
     // Only a print that went whole into its file gives new coordinates.
     if(PSO->NewCoordinates && !closed && Msg.errorCount == errorsAtStart) moveMesh(PSO);
   }

@@ -6,11 +6,12 @@
 // printed without a support is taken, on each row, over that row's region (OnGlobal: over
 // every region), so that the rows add up to the whole.
 // Reads:  Problem_S.Group, the current mesh and system's solutions.
-// Writes: Current (region, point).
+// Writes: Current (region, point); under SendToServer, each scalar value to a OneLab front end.
 // Errors: "Only one PostProcessing Quantity allowed in PostOperation", "Print OnRegion not
 //         valid for PostProcessing Quantity '%s'", "Function type (%d) not allowed for
 //         PrintOnRegion", those of point location; the warning "Non-finite value of '%s' on
-//         region %d (...)" once per print (post/PostFinite.h).
+//         region %d (...)" once per print (post/PostFinite.h); the warning "Cannot send
+//         non-scalar values to server (yet)" for each other value under SendToServer.
 #include "PostElement.h"
 #include "PostFinite.h"
 #include "PostFormat.h"
@@ -22,11 +23,13 @@
 #include "assembly/ValueOperations.h"
 #include "common/Malloc.h"
 #include "common/Message.h"
+#include "common/OnelabExchange.h"
 #include "geometry/Element.h"
 #include "geometry/ExtendedGroups.h"
 #include "geometry/GeoData.h"
 #include "language/ProblemStructure.h"
 
+#include <cstring>
 #include <string>
 
 enum { GROUP_FUNCTION_NODESOF = 2 };
@@ -75,10 +78,15 @@ static void title(PostSubOperation *PSO, PostQuantity *PQ, GrowList *Regions)
   else Msg_Plain("%s", t.c_str());
 }
 
-// storeAndSend: the register of the print; a value for a monitor has no client to go to yet.
+// store: the register of the print, and the front end's number that SendToServer names ("No"
+// or empty: none), whose history grows by the value. Only a scalar's real part can go.
 static void store(PostSubOperation *PSO, Value *V)
 {
   if(PSO->StoreIndex >= 0) Cal_StoreInRegister(V, PSO->StoreIndex);
+  const char *send = PSO->SendToServer;
+  if(!send || !send[0] || !strcmp(send, "No")) return;
+  if(V->Type == SCALAR) Msg_AskOnelabRefresh(send, V->Val[0]);
+  else if(Msg.onelabClient) Msg_Warning("Cannot send non-scalar values to server (yet)");
 }
 
 // The rows of a print on the nodes of a group: each node's point and, for a quantity

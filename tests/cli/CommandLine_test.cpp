@@ -67,8 +67,7 @@ TEST(CommandLine, OptionErrorsGiveOneLineAndStatusOne)
     {{"nosuch"}, "Unable to open file 'nosuch.pro'"},
     {{"coil", "-pre", "#0"}, "Unknown Resolution"},
     {{"coil", "-pos", "#-1"}, "Unknown PostOperation"},
-    {{"coil", "-socket", "127.0.0.1:1"}, "Socket link to a monitor is not yet available (-socket 127.0.0.1:1)"},
-    {{"coil", "-onelab", "db.txt"}, "OneLab exchange is not yet available (-onelab db.txt)"},
+    {{"coil", "-socket", "127.0.0.1:1"}, "Could not connect to socket `127.0.0.1:1'"},
   };
   for(const Case &c : cases) {
     std::string shown;
@@ -78,6 +77,22 @@ TEST(CommandLine, OptionErrorsGiveOneLineAndStatusOne)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, std::string("Error   : ") + c.error + "\n");
   }
+}
+
+// A OneLab database that does not exist leaves the local server empty: the run reads no
+// parameter (the mesh keeps the problem's name) and goes on.
+TEST(CommandLine, MissingOnelabDatabaseIsNoError)
+{
+  SolverRun r = runSolver({"coil", "-onelab", "db.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  expectLinesInOrder(r.out, {
+    "Info    : Reading OneLab database 'db.txt'",
+    "Info    : Loading problem definition 'coil.pro'",
+    "Warning : No Resolution available",
+    "Info    : Stopped on ",
+  });
+  EXPECT_EQ(r.out.find("Got mesh name"), std::string::npos) << r.out;
 }
 
 TEST(CommandLine, NinePostOperationsAreAccepted)

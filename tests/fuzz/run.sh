@@ -32,10 +32,12 @@ export AFL_NO_AFFINITY=1 AFL_SKIP_CRASHES=0 AFL_QUIET=1
 # target:corpus. Each target's seeds are its corpus folder (seeds of its own and the
 # regression inputs of findings) plus the test fixtures of its format.
 targets=(problem:problem mesh:mesh adaptation:adaptation pre_real:pre pre_complex:pre
-         res_real:res res_complex:res)
+         res_real:res res_complex:res onelab_text:onelab_text socket_frames:socket_frames
+         onelab_db:onelab_db)
 fixtures_problem=(examples/*/*.pro tests/data/language/*.pro tests/data/language/corpus/*.pro)
 fixtures_mesh=(tests/data/geometry/*.msh examples/*/*.msh)
-fixtures_adaptation=() fixtures_pre=() fixtures_res=()
+fixtures_adaptation=() fixtures_pre=() fixtures_res=() fixtures_onelab_text=() fixtures_socket_frames=()
+fixtures_onelab_db=(tests/data/common/*.db)
 # repeat TEXT COUNT: TEXT COUNT times, without a line end.
 repeat() { local i; for ((i = 0; i < $2; i++)); do printf '%s' "$1"; done; }
 # The long-token seeds (under the fuzzer's 1 MB seed limit) are made here, not kept in git.
