@@ -3,6 +3,7 @@
 // 1.* gates, prefixes and streams by verbosity; 2.* colours and progress on a pipe;
 // 3.* errors, exit-on-error and counts; 4.* allocation; 5.* outside commands; 6.* mesher bridge.
 #include "TestMain.h"
+#include "common/CaptureSupport.h"
 #include "common/GmshBridge.h"
 #include "common/Malloc.h"
 #include "common/Message.h"
@@ -30,35 +31,6 @@ struct MsgScope {
   ~MsgScope() { Msg = saved; }
 };
 
-// Captures what one descriptor receives through a pipe (not a regular file, so the console
-// behaves as on a terminal or in a pipeline). Output must fit the pipe buffer.
-class PipeCapture {
- public:
-  explicit PipeCapture(int fd) : fd_(fd)
-  {
-    fflush(nullptr);
-    if(pipe(p_) != 0) abort();
-    fcntl(p_[0], F_SETFL, O_NONBLOCK);
-    saved_ = dup(fd_);
-    dup2(p_[1], fd_);
-  }
-  std::string finish()
-  {
-    fflush(nullptr);
-    dup2(saved_, fd_);
-    close(saved_);
-    close(p_[1]);
-    std::string out;
-    char buf[4096];
-    ssize_t n;
-    while((n = read(p_[0], buf, sizeof(buf))) > 0) out.append(buf, n);
-    close(p_[0]);
-    return out;
-  }
-
- private:
-  int fd_, saved_, p_[2];
-};
 
 struct EnvScope {
   std::string name, old;

@@ -10,6 +10,7 @@
 //     loaded through setParametersFromList into the server, hostile ones included.
 // Every test starts from an empty server (the server's test-only reset).
 #include "TestMain.h"
+#include "common/CaptureSupport.h"
 #include "common/OnelabLocal.h"
 
 #include <gtest/gtest.h>
@@ -443,28 +444,12 @@ TEST_F(OnelabLocal, ReadMessageFileLongRecord)
 
 namespace {
 
-// The allocation cap of the child: the sanitizer's own limit where it runs (read from the
-// environment at its start), else a limit on the address space a little above what is mapped.
-void capAllocations()
-{
-#if !defined(__SANITIZE_ADDRESS__)
-  long pages = 0;
-  FILE *f = fopen("/proc/self/statm", "r");
-  if(f) {
-    if(fscanf(f, "%ld", &pages) != 1) pages = 0;
-    fclose(f);
-  }
-  struct rlimit limit;
-  limit.rlim_cur = limit.rlim_max = (rlim_t)pages * (rlim_t)sysconf(_SC_PAGESIZE) + (512ul << 20);
-  if(pages > 0) setrlimit(RLIMIT_AS, &limit);
-#endif
-}
 
 // Lengths of 2^31 - 1 and beyond an int with a few bytes behind them, read directly and as
 // database files loaded into the server; ends the child with 0 when every answer is right.
 void readHugeLengthsCapped()
 {
-  capAllocations();
+  Test_CapAllocations();
   std::string failures;
   std::string path = tempPath("capped.db");
   const std::pair<std::string, std::string> direct[] = {

@@ -6,6 +6,7 @@
 // 4.* hostile counts, read under an allocation cap so that a container sized from a count
 // ends the case; 5.* the merge of an incoming parameter.
 #include "TestMain.h"
+#include "common/CaptureSupport.h"
 #include "common/OnelabParameter.h"
 
 #include <gtest/gtest.h>
@@ -619,26 +620,10 @@ std::string readCountCase(const CountCase &c)
   return "unknown case";
 }
 
-// The allocation cap of the child: the sanitizer's own limit where it runs (read from the
-// environment at start-up), else a limit on the address space a little above what is mapped.
-void capAllocations()
-{
-#if !defined(__SANITIZE_ADDRESS__)
-  long pages = 0;
-  FILE *f = fopen("/proc/self/statm", "r");
-  if(f) {
-    if(fscanf(f, "%ld", &pages) != 1) pages = 0;
-    fclose(f);
-  }
-  struct rlimit limit;
-  limit.rlim_cur = limit.rlim_max = (rlim_t)pages * (rlim_t)sysconf(_SC_PAGESIZE) + (512ul << 20);
-  if(pages > 0) setrlimit(RLIMIT_AS, &limit);
-#endif
-}
 
 void readCountCasesCapped()
 {
-  capAllocations();
+  Test_CapAllocations();
   std::string failures;
   for(const CountCase &c : countCases) {
     std::string got = readCountCase(c);

@@ -6,6 +6,7 @@
 // 4.* addresses and connecting; 5.* the message-layer operations (start, stop, option
 // texts, load file, speed-test view).
 #include "TestMain.h"
+#include "common/CaptureSupport.h"
 #include "common/Message.h"
 #include "common/OnelabClient.h"
 #include "common/SocketLink.h"
@@ -189,34 +190,6 @@ struct NoColours {
   }
 };
 
-// Captures what one descriptor receives through a pipe (not a regular file).
-class PipeCapture {
- public:
-  explicit PipeCapture(int fd) : fd_(fd)
-  {
-    fflush(nullptr);
-    if(pipe(p_) != 0) abort();
-    fcntl(p_[0], F_SETFL, O_NONBLOCK);
-    saved_ = dup(fd_);
-    dup2(p_[1], fd_);
-  }
-  std::string finish()
-  {
-    fflush(nullptr);
-    dup2(saved_, fd_);
-    close(saved_);
-    close(p_[1]);
-    std::string out;
-    char buf[4096];
-    ssize_t n;
-    while((n = read(p_[0], buf, sizeof(buf))) > 0) out.append(buf, (size_t)n);
-    close(p_[0]);
-    return out;
-  }
-
- private:
-  int fd_, saved_, p_[2];
-};
 
 }  // namespace
 
