@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need; does nothing when all are there.
-# With --fuzz, also what the fuzz build needs. Runs as root without prompts (apt-get update once, then --no-install-recommends).
+# With --fuzz, also what the fuzz build needs; with --fixtures, what the reference-value scripts need. Runs as root without prompts (apt-get update once, then --no-install-recommends).
 set -euo pipefail
 
 PACKAGES=(
@@ -14,6 +14,10 @@ PACKAGES=(
 # The fuzz build (tests/fuzz/run.sh) also needs the fuzzer and its compilers.
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(afl++ clang)
+fi
+# The scripts that compute committed reference values (not run by CI) use mpmath.
+if [ "${1:-}" = "--fixtures" ]; then
+  PACKAGES+=(python3-mpmath)
 fi
 
 missing=()

@@ -102,6 +102,10 @@ cd "$top/examples/hysteresis-ring"
 run_step solve.log "hysteresis-ring: a Jiles-Atherton iron ring around a wire over two periods (TimeLoopTheta, Newton, bh.txt, b.pos)" \
   ring -solve Hysteresis -pos Loop
 
+cd "$top/examples/square-plate-capacitance"
+run_step solve.log "square-plate-capacitance: a plate at 1 V in free space, closed-form Laplace integrals (Capacitance, C / (4 pi eps0 a) in c.txt)" \
+  plate -solve Capacitance -pos Map_C
+
 cd "$top/examples"
 echo
 if [ $failed -ne 0 ]; then

@@ -89,9 +89,8 @@ int Cal_TimeDerivativeInto(struct Element *Element, struct QuantityOnElement *Qu
                            int NbrArguments, struct Value *Arguments, struct Value *Result);
 
 // --- services of other modules, called by their own names ---------------------------------
-// Get_MaxOrderOfQuantity reports "Get_MaxOrderOfQuantity is not yet available" until its
-// module lands (EvaluatorStandIns.cpp); xyz2uvwInAnElement is the point location's
-// (post/SearchGrid.cpp).
+// Get_MaxOrderOfQuantity is assembly/MaxOrderOfQuantity.cpp's; xyz2uvwInAnElement is the
+// point location's (post/SearchGrid.cpp).
 
 // Cal_QuantityStorage: the storage of quantity Index in the formulation's array.
 struct QuantityOnElement *Cal_QuantityStorage(struct QuantityOnElement *QuantityStorage0, int Index);

@@ -1038,6 +1038,36 @@ static const double GaussModifiedTriangle1_weight[1] = {
   1.24645048
 };
 
+// Triangle, 3 points, modified rule for f/r, degree 2. Source: constructed for this system by
+// geometry/cubature/singular_rules.py (mpmath, 40 digits): one point on the diagonal u = v and
+// one pair mirrored in u <-> v; the five parameters solve the moment equations of f/r for 1, u,
+// u^2, u v and u^3 (so u^3 + v^3 is exact too) (17 significant digits). Note: weights include
+// 1/r, r the distance from the origin.
+static const double GaussModifiedTriangle3_u[3] = {
+  9.2261391191243880e-02, 5.9720613221647365e-01, 1.6694395114823862e-01
+};
+static const double GaussModifiedTriangle3_v[3] = {
+  9.2261391191243880e-02, 1.6694395114823862e-01, 5.9720613221647365e-01
+};
+static const double GaussModifiedTriangle3_weight[3] = {
+  5.6803742287178183e-01, 3.3920652870433960e-01, 3.3920652870433960e-01
+};
+
+// Triangle, 4 points, modified rule for f/r, degree 3. Source: constructed for this system by
+// geometry/cubature/singular_rules.py (mpmath, 40 digits): collapsed map u = s(1-t), v = s t;
+// product of the 2-point Gauss-Legendre rule in s on [0,1] and the 2-point Gauss rule of the
+// weight 1/sqrt((1-t)^2 + t^2) on [0,1]; four equal weights sqrt(2) ln(1+sqrt(2))/4 (17
+// significant digits). Note: weights include 1/r, r the distance from the origin.
+static const double GaussModifiedTriangle4_u[4] = {
+  1.6375545771551213e-01, 4.7569407689674992e-02, 6.1114368821098817e-01, 1.7753144638382472e-01
+};
+static const double GaussModifiedTriangle4_v[4] = {
+  4.7569407689674992e-02, 1.6375545771551213e-01, 1.7753144638382472e-01, 6.1114368821098817e-01
+};
+static const double GaussModifiedTriangle4_weight[4] = {
+  3.1161262007011526e-01, 3.1161262007011526e-01, 3.1161262007011526e-01, 3.1161262007011526e-01
+};
+
 // Quadrangle, 1 point, modified rule for f/r, degree 1. Source: as printed in the rule table of
 // this system (8 decimals). Note: weights include 1/r, r the distance from the corner (-1,-1).
 static const double GaussModifiedQuadrangle1_u[1] = {
@@ -1048,6 +1078,37 @@ static const double GaussModifiedQuadrangle1_v[1] = {
 };
 static const double GaussModifiedQuadrangle1_weight[1] = {
   3.52549435
+};
+
+// Quadrangle, 3 points, modified rule for f/r, degree 2. Source: constructed for this system by
+// geometry/cubature/singular_rules.py (mpmath, 40 digits): one point on the diagonal u = v and
+// one pair mirrored in u <-> v; the five parameters solve the moment equations of f/r for 1, u,
+// u^2, u v and u^3 (so u^3 + v^3 is exact too); of the two solutions, the one with the smaller
+// error at degree 3 (17 significant digits). Note: weights include 1/r, r the distance from the
+// corner (-1,-1).
+static const double GaussModifiedQuadrangle3_u[3] = {
+  -8.1383973370007977e-01, -3.3899793655451719e-01, 5.6404685787072374e-01
+};
+static const double GaussModifiedQuadrangle3_v[3] = {
+  -8.1383973370007977e-01, 5.6404685787072374e-01, -3.3899793655451719e-01
+};
+static const double GaussModifiedQuadrangle3_weight[3] = {
+  1.4368262584736051e+00, 1.0443340448022835e+00, 1.0443340448022835e+00
+};
+
+// Quadrangle, 4 points, modified rule for f/r, degree 3. Source: constructed for this system by
+// geometry/cubature/singular_rules.py (mpmath, 40 digits): two pairs mirrored in u <-> v; the six
+// parameters solve the moment equations of f/r for the six symmetric monomials 1, u, u^2, u v,
+// u^3, u^2 v (17 significant digits). Note: weights include 1/r, r the distance from the corner
+// (-1,-1).
+static const double GaussModifiedQuadrangle4_u[4] = {
+  -1.5602538530648669e-01, 6.9629120914765538e-01, -3.7512307744136543e-01, -9.2928723996032917e-01
+};
+static const double GaussModifiedQuadrangle4_v[4] = {
+  6.9629120914765538e-01, -1.5602538530648669e-01, -9.2928723996032917e-01, -3.7512307744136543e-01
+};
+static const double GaussModifiedQuadrangle4_weight[4] = {
+  7.3998113868089229e-01, 7.3998113868089229e-01, 1.0227660353581938e+00, 1.0227660353581938e+00
 };
 
 // One row per rule above. Degree: every monomial of total degree <= Degree is integrated
@@ -1113,7 +1174,11 @@ static const GaussRuleData_S GaussRuleData_List[] = {
   { "GaussPrism42",             "Prism",       0,       42,       5,     1.1e-14,  GaussPrism42_u,             GaussPrism42_v,             GaussPrism42_w,       GaussPrism42_weight },
   { "GaussPyramid8",            "Pyramid",     0,       8,        3,     4.2e-12,  GaussPyramid8_u,            GaussPyramid8_v,            GaussPyramid8_w,      GaussPyramid8_weight },
   { "GaussModifiedTriangle1",   "Triangle",    1,       1,        1,     1.1e-08,  GaussModifiedTriangle1_u,   GaussModifiedTriangle1_v,   nullptr,              GaussModifiedTriangle1_weight },
+  { "GaussModifiedTriangle3",   "Triangle",    1,       3,        2,     2.6e-14,  GaussModifiedTriangle3_u,   GaussModifiedTriangle3_v,   nullptr,              GaussModifiedTriangle3_weight },
+  { "GaussModifiedTriangle4",   "Triangle",    1,       4,        3,     2.6e-14,  GaussModifiedTriangle4_u,   GaussModifiedTriangle4_v,   nullptr,              GaussModifiedTriangle4_weight },
   { "GaussModifiedQuadrangle1", "Quadrangle",  1,       1,        1,     4.8e-08,  GaussModifiedQuadrangle1_u, GaussModifiedQuadrangle1_v, nullptr,              GaussModifiedQuadrangle1_weight },
+  { "GaussModifiedQuadrangle3", "Quadrangle",  1,       3,        2,     9.6e-15,  GaussModifiedQuadrangle3_u, GaussModifiedQuadrangle3_v, nullptr,              GaussModifiedQuadrangle3_weight },
+  { "GaussModifiedQuadrangle4", "Quadrangle",  1,       4,        3,     9.6e-15,  GaussModifiedQuadrangle4_u, GaussModifiedQuadrangle4_v, nullptr,              GaussModifiedQuadrangle4_weight },
 };
 static const int GaussRuleData_NbrRules =
   (int)(sizeof(GaussRuleData_List) / sizeof(GaussRuleData_List[0]));

@@ -3,8 +3,7 @@
 // Reads:   the constants of GaussRuleData.h (their sources are recorded there, per rule).
 // Writes:  nothing.  Globals: none.
 // Errors:  Msg_Error "Wrong number of Gauss points for <Element>: valid choices: ..." (texts
-//          below), and "... is not yet available" for the modified rules with 3 and 4 points,
-//          whose constants the system does not have yet; the outputs are then not set.
+//          below); the outputs are then not set.
 #include "IntegrationRuleTables.h"
 #include "GaussLegendre.h"
 #include "GaussRuleData.h"
@@ -59,11 +58,11 @@ const TabulatedRule PyramidRules[] = {
   { 0, nullptr, nullptr, nullptr, nullptr },
 };
 const TabulatedRule ModifiedTriangleRules[] = {
-  RULE2(ModifiedTriangle, 1),
+  RULE2(ModifiedTriangle, 1), RULE2(ModifiedTriangle, 3), RULE2(ModifiedTriangle, 4),
   { 0, nullptr, nullptr, nullptr, nullptr },
 };
 const TabulatedRule ModifiedQuadrangleRules[] = {
-  RULE2(ModifiedQuadrangle, 1),
+  RULE2(ModifiedQuadrangle, 1), RULE2(ModifiedQuadrangle, 3), RULE2(ModifiedQuadrangle, 4),
   { 0, nullptr, nullptr, nullptr, nullptr },
 };
 
@@ -162,27 +161,19 @@ void Gauss_Pyramid(int NbrPoints, int Num, double &u, double &v, double &w, doub
 }
 
 // GaussModified_Triangle / GaussModified_Quadrangle: point Num of the rule whose weights carry
-// 1/r, r the distance from node 1.  Out: u, v (w = 0), weight.  State: none.
-// On failure: the valid-choices error; the 3- and 4-point counts are accepted but their
-//        constants are not tabulated: "... is not yet available". Outputs unset.
+// 1/r, r the distance from node 1 in reference coordinates, so that the sum of weight * f
+// approximates the integral of f/r.  Out: u, v (w = 0), weight.  State: none.
+// On failure: the valid-choices error, outputs unset.
 void GaussModified_Triangle(int NbrPoints, int Num, double &u, double &v, double &w,
                             double &weight)
 {
-  if(readRule(ModifiedTriangleRules, NbrPoints, Num, u, v, w, weight)) return;
-  if(NbrPoints == 3 || NbrPoints == 4)
-    Msg_Error("Modified Gauss rule with %d points for Triangle is not yet available",
-              NbrPoints);
-  else
+  if(!readRule(ModifiedTriangleRules, NbrPoints, Num, u, v, w, weight))
     Msg_Error("Wrong number of (modified) Gauss points for Triangle: valid choices: 1, 3, 4");
 }
 
 void GaussModified_Quadrangle(int NbrPoints, int Num, double &u, double &v, double &w,
                               double &weight)
 {
-  if(readRule(ModifiedQuadrangleRules, NbrPoints, Num, u, v, w, weight)) return;
-  if(NbrPoints == 3 || NbrPoints == 4)
-    Msg_Error("Modified Gauss rule with %d points for Quadrangle is not yet available",
-              NbrPoints);
-  else
+  if(!readRule(ModifiedQuadrangleRules, NbrPoints, Num, u, v, w, weight))
     Msg_Error("Wrong number of (modified) Gauss Points for Quadrangle: valid choices: 1, 3, 4");
 }

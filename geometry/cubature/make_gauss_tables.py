@@ -3,12 +3,15 @@
 
 Inputs: the published rules in data/<element>-<points>.txt (one file per rule: '#' header
 lines giving the element, number of points, degree of exactness, source and number of negative
-weights, then one row "u v w weight" per point, 17 significant digits, unused coordinates 0),
+weights, and '# modified: ...' for the rules whose weights include 1/r, r the distance from node
+1, which singular_rules.py writes; then one row "u v w weight" per point, 17 significant
+digits, unused coordinates 0),
 and the rules whose constants the rule table of this system prints itself (PRINTED below,
 copied with exactly the printed digits). Every rule is checked before anything is written:
   - the weights sum to the measure of the reference element,
   - every point lies in the closed reference element,
-  - every monomial u^a v^b w^c up to the rule's degree is integrated exactly, within a
+  - every monomial u^a v^b w^c up to the rule's degree is integrated exactly (for the
+    modified rules: u^a v^b / r, the weights summing to the integral of 1/r), within a
     tolerance derived from the printed digits of the rule's constants.
 The sums are taken in exact rational arithmetic on the printed decimals, so the only error
 measured is the rule's own. If any rule fails, nothing is written and the exit status is 1.
@@ -45,7 +48,9 @@ DATA_FILES = (
        "tetrahedron-5.txt", "tetrahedron-15.txt", "tetrahedron-16.txt",
        "tetrahedron-17.txt", "tetrahedron-29.txt",
        "hexahedron-14.txt", "hexahedron-34.txt", "hexahedron-77.txt",
-       "prism-6.txt", "prism-9.txt", "prism-21.txt", "prism-42.txt"])
+       "prism-6.txt", "prism-9.txt", "prism-21.txt", "prism-42.txt",
+       "triangle-modified-3.txt", "triangle-modified-4.txt",
+       "quadrangle-modified-3.txt", "quadrangle-modified-4.txt"])
 
 PRINTED_SOURCE = "as printed in the rule table of this system"
 
@@ -203,17 +208,38 @@ def exact_moment(element, a, b, c):
 
 
 def exact_singular_moment(element, a, b):
-    """Integral of u^a v^b / r for total degree <= 1, r the distance from node 1 (closed forms
-    from polar coordinates about node 1); float precision is ample for 8-digit rules."""
+    """Integral of u^a v^b / r for total degree <= 3, r the distance from node 1, from the
+    collapsed maps about node 1, which leave smooth one-dimensional integrals with closed
+    forms (float precision is ample for 17-digit rules):
+      triangle, u = s(1-t), v = s t: 1/(a+b+1) int_0^1 (1-t)^a t^b / rho(t) dt,
+        rho(t) = sqrt(2t^2 - 2t + 1); L_k = int_0^1 t^k / rho: L_0 = sqrt(2) ln(1+sqrt(2)),
+        L_1 = L_0/2, 2k L_k = 1 + (2k-1) L_(k-1) - (k-1) L_(k-2) (from d/dt t^(k-1) rho);
+      quadrangle, U = u+1 = 2s, V = v+1 = 2st on the half U >= V (the other half swaps a, b):
+        int int 2 (2s-1)^a (2st-1)^b / sqrt(1+t^2) ds dt; K_j = int_0^1 t^j / sqrt(1+t^2):
+        K_0 = ln(1+sqrt(2)), K_1 = sqrt(2) - 1, K_j = sqrt(2)/j - (j-1)/j K_(j-2)."""
+    if a + b > 3:
+        raise ValueError("singular moments are known up to degree 3")
     l = math.log(1.0 + math.sqrt(2.0))
     if element == "Triangle":
-        i0 = math.sqrt(2.0) * l      # integral of 1/r
-        table = {(0, 0): i0, (1, 0): i0 / 4, (0, 1): i0 / 4}
-    else:
-        i0 = 4.0 * l                 # about the corner (-1,-1)
-        i1 = 2.0 * math.sqrt(2.0) - 2.0 - 2.0 * l
-        table = {(0, 0): i0, (1, 0): i1, (0, 1): i1}
-    return table[(a, b)]
+        L = [math.sqrt(2.0) * l, math.sqrt(2.0) * l / 2]
+        for k in range(2, a + b + 1):
+            L.append((1.0 + (2 * k - 1) * L[k - 1] - (k - 1) * L[k - 2]) / (2 * k))
+        # (1-t)^a t^b = sum_i C(a,i) (-1)^i t^(i+b)
+        total = sum(math.comb(a, i) * (-1) ** i * L[i + b] for i in range(a + 1))
+        return total / (a + b + 1)
+    K = [l, math.sqrt(2.0) - 1.0]
+    for j in range(2, 4):
+        K.append(math.sqrt(2.0) / j - (j - 1) / j * K[j - 2])
+
+    def half(a, b):
+        # (2st-1)^b = sum_j C(b,j) 2^j s^j t^j (-1)^(b-j); int_0^1 (2s-1)^a s^j ds exactly
+        total = 0.0
+        for j in range(b + 1):
+            s_integral = sum(Fraction(math.comb(a, i) * 2 ** i * (-1) ** (a - i), i + j + 1)
+                             for i in range(a + 1))
+            total += math.comb(b, j) * 2 ** j * (-1) ** (b - j) * float(s_integral) * K[j]
+        return 2.0 * total
+    return half(a, b) + half(b, a)
 
 
 def inside(element, p):
@@ -274,6 +300,9 @@ def read_data_file(path):
                     rule["sources"].append(value)
                 elif key == "negative weights":
                     rule["negative"] = int(value)
+                elif key == "modified":
+                    rule["modified"] = True
+                    rule["note"] = value.partition(";")[0]
                 continue
             fields = line.split()
             if len(fields) != 4:
@@ -294,7 +323,7 @@ def read_data_file(path):
             raise ValueError("%s: unused coordinate not 0 in %r" % (path, r))
         rows.append(r[:dim] + (r[3],))
     rule["rows"] = rows
-    rule["modified"] = False
+    rule.setdefault("modified", False)
     rule["file"] = os.path.basename(path)
     rule["source"] = "; ".join(rule["sources"])
     return rule

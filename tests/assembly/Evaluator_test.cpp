@@ -212,7 +212,6 @@ TEST(Evaluator, RefusedAndNotYetAvailableKinds)
        WholeQuantity q = Test_WQ::term(WQ_QUANTITYEVAL);
        q.Case.OperatorAndQuantity.NbrArguments = 5;
        w.c(1).c(2).c(3).c(4).c(5).add(q); }, "Explicit (x,y,z,time) evaluation not implemented"},
-    {"1.order", [](Test_WQ &w) { w.add(Test_WQ::term(WQ_ORDER)); }, "Get_MaxOrderOfQuantity is not yet available"},
     {"1.solid-angle", [](Test_WQ &w) { w.add(Test_WQ::term(WQ_SOLIDANGLE)); },
      "Uncompatible Quantity (?) in SolidAngle computation"},
   };

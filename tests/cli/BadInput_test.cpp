@@ -97,6 +97,11 @@ TEST(BadInput, ProblemFilesWithErrors)
     {"2.hysteresis-a-zero", quantity("dhdb_Jiles[ {d v}, {d v}, {d v} ]{1.6e6, 0, 400, 0.2, 1e-3}"), printQ,
      "Bad Jiles-Atherton parameters for 'dhdb_Jiles': a = 0, k = 400, c = 0.2 (a and k must not be 0, c must "
      "not be 1)"},
+    // the capacitor's system is real: one harmonic, where the Helmholtz kernel needs two
+    {"2.helmholtz-real-system", quantity("Helmholtz[]{3, 1}"), printQ, "Wrong Number of Harmonics in 'GF_Helmholtz'"},
+    {"2.laplace-dimension-four", quantity("Laplace[]{4}"), printQ, "Bad Parameter for 'GF_Laplace' (4)"},
+    {"2.approximate-kernel-at-a-point", quantity("ApproximateLaplace[]{3, 0}"), printQ,
+     "The Approximate Integral Kernels can only be Integrated Analytically"},
   };
   for(const Case &c : cases) {
     SCOPED_TRACE(c.Name);

@@ -2,12 +2,15 @@
 // 1.* every point count of the rule table has exactly one rule, with its stated degree and its
 // number of negative weights; 2.* every rule: weights sum to the measure, points lie in the
 // closed reference element, every monomial up to the degree is integrated exactly within the
-// tolerance that the printed digits allow; 3.* the modified rules integrate f/r for f of
-// degree <= 1 (closed forms in polar coordinates about node 1).
+// tolerance that the printed digits allow; 3.* the modified rules: weights sum to the integral
+// of 1/r, points inside, f/r exact for every monomial f up to the degree (reference moments
+// from the collapsed integrals about node 1), and not exact one degree higher.
 #include "TestMain.h"
 #include "geometry/GaussRuleData.h"
+#include "SingularMoments.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -48,7 +51,11 @@ static const RuleCase Cases[] = {
   { "Prism",        0,        42,        5,      0  },
   { "Pyramid",      0,        8,         3,      0  },
   { "Triangle",     1,        1,         1,      0  },
+  { "Triangle",     1,        3,         2,      0  },
+  { "Triangle",     1,        4,         3,      0  },
   { "Quadrangle",   1,        1,         1,      0  },
+  { "Quadrangle",   1,        3,         2,      0  },
+  { "Quadrangle",   1,        4,         3,      0  },
 };
 
 std::vector<RuleCase> AllCases()
@@ -103,19 +110,6 @@ bool Inside(const std::string &e, double u, double v, double w)
   if (e == "Hexahedron") return std::fabs(u) <= 1. && std::fabs(v) <= 1. && std::fabs(w) <= 1.;
   if (e == "Prism") return u >= 0. && v >= 0. && u + v <= 1. + s && std::fabs(w) <= 1.;
   return w >= 0. && w <= 1. && std::fabs(u) <= 1. - w + s && std::fabs(v) <= 1. - w + s;
-}
-
-// Integral of u^a v^b / r (a + b <= 1), r the distance from node 1: the origin of the
-// triangle, the corner (-1,-1) of the quadrangle.
-double SingularMoment(const std::string &e, int a, int b)
-{
-  const double l = std::log(1. + std::sqrt(2.));
-  if (e == "Triangle") {
-    const double i0 = std::sqrt(2.) * l;
-    return (a + b == 0) ? i0 : i0 / 4.;
-  }
-  const double i0 = 4. * l;
-  return (a + b == 0) ? i0 : 2. * std::sqrt(2.) - 2. - 2. * l;
 }
 
 double Coord(const double *x, int i) { return x ? x[i] : 0.; }
@@ -204,17 +198,42 @@ TEST(GaussRuleData, ModifiedRulesIntegrateOverR)
     if (!r.Modified) continue;
     SCOPED_TRACE(std::string("3.") + r.Name);
     const std::string e = r.Element;
-    for (int k = 0; k < r.NbrPoints; k++)
+    // the 1-point rules carry 8 printed digits; the others are exact in double precision
+    const double tol = r.NbrPoints == 1 ? r.Tolerance : 1e-14;
+    double sum = 0.;
+    for (int k = 0; k < r.NbrPoints; k++) {
+      sum += r.weight[k];
       EXPECT_TRUE(Inside(e, r.u[k], r.v[k], 0.)) << "point " << k;
-    ASSERT_LE(r.Degree, 1);  // closed forms below are for degree <= 1
-    const int exps[3][2] = { { 0, 0 }, { 1, 0 }, { 0, 1 } };
-    for (const auto &ex : exps) {
-      if (ex[0] + ex[1] > r.Degree) continue;
-      double s = 0.;
-      for (int k = 0; k < r.NbrPoints; k++)
-        s += r.weight[k] * std::pow(r.u[k], ex[0]) * std::pow(r.v[k], ex[1]);
-      EXPECT_NEAR(s, SingularMoment(e, ex[0], ex[1]), r.Tolerance)
-          << "u^" << ex[0] << " v^" << ex[1];
+      EXPECT_GT(r.weight[k], 0.) << "point " << k;
     }
+    EXPECT_NEAR(sum, SingularMeasure(e), tol);
+    double next = 0.;  // largest error one degree above the rule's
+    for (int d = 0; d <= r.Degree + 1; d++)
+      for (int a = d; a >= 0; a--) {
+        double s = 0.;
+        for (int k = 0; k < r.NbrPoints; k++)
+          s += r.weight[k] * std::pow(r.u[k], a) * std::pow(r.v[k], d - a);
+        const double ref = SingularMoment(e, a, d - a);
+        if (d <= r.Degree)
+          EXPECT_NEAR(s, ref, tol * std::max(1., std::fabs(ref))) << "u^" << a << " v^" << d - a;
+        else
+          next = std::max(next, std::fabs(s - ref));
+      }
+    EXPECT_GT(next, 1e-6) << "the degree is higher than listed";
   }
+}
+
+TEST(GaussRuleData, SingularMomentsMatchTheirClosedForms)
+{
+  // the reference of the test above against polar coordinates about node 1
+  const double l = std::log(1. + std::sqrt(2.));
+  EXPECT_NEAR(SingularMoment("Triangle", 0, 0), std::sqrt(2.) * l, 1e-15);
+  EXPECT_NEAR(SingularMoment("Triangle", 1, 0), std::sqrt(2.) * l / 4., 1e-15);
+  EXPECT_NEAR(SingularMoment("Triangle", 0, 1), std::sqrt(2.) * l / 4., 1e-15);
+  EXPECT_NEAR(SingularMoment("Quadrangle", 0, 0), 4. * l, 1e-14);
+  EXPECT_NEAR(SingularMoment("Quadrangle", 1, 0), 2. * std::sqrt(2.) - 2. - 2. * l, 1e-14);
+  EXPECT_NEAR(SingularMoment("Quadrangle", 0, 1), 2. * std::sqrt(2.) - 2. - 2. * l, 1e-14);
+  // on the triangle u + v = s: the integral of (u+v)^3/r is L0 / 4
+  EXPECT_NEAR(SingularIntegral("Triangle", [](double u, double v) { return std::pow(u + v, 3); }),
+              std::sqrt(2.) * l / 4., 1e-15);
 }

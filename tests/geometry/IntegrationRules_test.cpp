@@ -3,14 +3,18 @@
 //     the measure, points inside, monomials up to the degree exact; 2.* computed line rules
 //     (21 to 100 points) and the tensor and collapsed Gauss-Legendre rules, with their degrees
 //     and their information line printed once; 3.* refused counts give their texts and leave
-//     the outputs alone; 4.* the rule tables pick the rule of each element type.
+//     the outputs alone; 4.* the rule tables pick the rule of each element type; 5.* the rules
+//     whose weights include 1/r: f/r exact to their degree through their functions, and the
+//     order of convergence on a smooth f over elements shrunk about node 1.
 #include "TestMain.h"
 #include "common/Message.h"
 #include "geometry/GaussLegendre.h"
 #include "geometry/GaussRuleData.h"
 #include "geometry/IntegrationRuleTables.h"
+#include "SingularMoments.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -186,6 +190,85 @@ TEST(IntegrationRules, ModifiedRules)
   EXPECT_EQ(weight, 3.52549435);
 }
 
+TEST(IntegrationRules, SingularRulesThroughTheirFunctions)
+{
+  struct Case { const char *Element; IntegrationRule Rule; int NbrPoints, Degree; };
+  static const Case Cases[] = {
+    { "Triangle",   GaussModified_Triangle,   3, 2 },
+    { "Triangle",   GaussModified_Triangle,   4, 3 },
+    { "Quadrangle", GaussModified_Quadrangle, 3, 2 },
+    { "Quadrangle", GaussModified_Quadrangle, 4, 3 },
+  };
+  for(const Case &c : Cases) {
+    SCOPED_TRACE(std::string("5.") + c.Element + " " + std::to_string(c.NbrPoints));
+    const int errors = Msg.errorCount;
+    double sum = 0.;
+    for(int k = 0; k < c.NbrPoints; k++) {
+      double u, v, w = 9., weight;
+      c.Rule(c.NbrPoints, k, u, v, w, weight);
+      EXPECT_TRUE(Inside(c.Element, u, v, w)) << "point " << k;
+      sum += weight;
+    }
+    EXPECT_EQ(Msg.errorCount, errors);
+    EXPECT_NEAR(sum, SingularMeasure(c.Element), 1e-14);
+    for(int d = 0; d <= c.Degree; d++)
+      for(int a = d; a >= 0; a--) {
+        double s = 0.;
+        for(int k = 0; k < c.NbrPoints; k++) {
+          double u, v, w, weight;
+          c.Rule(c.NbrPoints, k, u, v, w, weight);
+          s += weight * std::pow(u, a) * std::pow(v, d - a);
+        }
+        const double ref = SingularMoment(c.Element, a, d - a);
+        EXPECT_NEAR(s, ref, 1e-14 * std::max(1., std::fabs(ref))) << "u^" << a << " v^" << d - a;
+      }
+  }
+}
+
+TEST(IntegrationRules, SingularRulesConvergeAtTheirOrder)
+{
+  // Integral of exp(x+y)/|X - X1| over the element shrunk about node 1 by h: with X - X1 =
+  // h (U - U1), it is h times the reference integral of exp(h (U - U1) . (1,1)) / r, up to
+  // the constant factor exp(2 U1) that cancels in the relative error. Error ~ h^(degree+1).
+  struct Case { const char *Element; IntegrationRule Rule; int NbrPoints; double Ratio; };
+  static const Case Cases[] = {
+    { "Triangle",   GaussModified_Triangle,   1, 4. },
+    { "Triangle",   GaussModified_Triangle,   3, 8. },
+    { "Triangle",   GaussModified_Triangle,   4, 16. },
+    { "Quadrangle", GaussModified_Quadrangle, 1, 4. },
+    { "Quadrangle", GaussModified_Quadrangle, 3, 8. },
+    { "Quadrangle", GaussModified_Quadrangle, 4, 16. },
+  };
+  for(const Case &c : Cases) {
+    SCOPED_TRACE(std::string("5.") + c.Element + " " + std::to_string(c.NbrPoints));
+    const double u1 = std::string(c.Element) == "Triangle" ? 0. : -1.;
+    double error[3];
+    for(int i = 0; i < 3; i++) {
+      const double h = std::ldexp(1., -i);
+      auto f = [h, u1](double u, double v) { return h * std::exp(h * (u - u1 + v - u1)); };
+      double s = 0.;
+      for(int k = 0; k < c.NbrPoints; k++) {
+        double u, v, w, weight;
+        c.Rule(c.NbrPoints, k, u, v, w, weight);
+        s += weight * f(u, v);
+      }
+      const double ref = SingularIntegral(c.Element, f);
+      error[i] = std::fabs(s / ref - 1.);
+    }
+    if(std::string(c.Element) == "Triangle") {
+      // there u + v = s in the collapsed map: the reference is (e^h - 1) times the integral
+      // of 1/r; h = 1 here
+      const double l = std::log(1. + std::sqrt(2.));
+      EXPECT_NEAR(SingularIntegral(c.Element, [](double u, double v) { return std::exp(u + v); }),
+                  (std::exp(1.) - 1.) * std::sqrt(2.) * l, 1e-14);
+    }
+    for(int i = 0; i < 2; i++) {
+      EXPECT_GT(error[i] / error[i + 1], 0.7 * c.Ratio) << error[i] << " " << error[i + 1];
+      EXPECT_LT(error[i] / error[i + 1], 1.3 * c.Ratio) << error[i] << " " << error[i + 1];
+    }
+  }
+}
+
 TEST(IntegrationRules, ComputedLineRules)
 {
   for(int n = 21; n <= 100; n++) {
@@ -238,10 +321,8 @@ TEST(IntegrationRules, RefusedCountsGiveTheirTexts)
     { Gauss_Pyramid,             5,   "Wrong number of Gauss points for Pyramid: valid choice: 8" },
     { GaussModified_Triangle,    2,   "Wrong number of (modified) Gauss points for Triangle: valid choices: 1, 3, 4" },
     { GaussModified_Quadrangle,  0,   "Wrong number of (modified) Gauss Points for Quadrangle: valid choices: 1, 3, 4" },
-    { GaussModified_Triangle,    3,   "Modified Gauss rule with 3 points for Triangle is not yet available" },
-    { GaussModified_Triangle,    4,   "Modified Gauss rule with 4 points for Triangle is not yet available" },
-    { GaussModified_Quadrangle,  3,   "Modified Gauss rule with 3 points for Quadrangle is not yet available" },
-    { GaussModified_Quadrangle,  4,   "Modified Gauss rule with 4 points for Quadrangle is not yet available" },
+    { GaussModified_Triangle,    5,   "Wrong number of (modified) Gauss points for Triangle: valid choices: 1, 3, 4" },
+    { GaussModified_Quadrangle,  2,   "Wrong number of (modified) Gauss Points for Quadrangle: valid choices: 1, 3, 4" },
     { GaussLegendre_Quadrangle,  0,   "Number of points should be n^2 with n in [1,100]" },
     { GaussLegendre_Quadrangle,  5,   "Number of points should be n^2 with n in [1,100]" },
     { GaussLegendre_Triangle,    101 * 101, "Number of points should be n^2 with n in [1,100]" },
