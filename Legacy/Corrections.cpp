@@ -23,7 +23,6 @@
 #include "common/OnelabExchange.h"
 
 #include <cstring>
-#include <string>
 
 static GrowList *Selected = nullptr;  // DofData * that got correction lists; written here only
 
@@ -137,7 +136,7 @@ void Operation_AddCorrection(DofData *D, double Alpha)
   Cal_SolutionError(&c->x, &D->CurrentFullSolution->x, 0, &error);
   int it = (int)Current.Iteration;
   Msg_Info("Mean error: %.3e  (after %d iteration%s)", error, it, it == 1 ? "" : "s");
-  Msg_AskOnelabRefresh((std::string(Msg_OnelabClientName()) + "/Residual").c_str(), error);
+  Msg_AskOnelabRefreshOfClient("/Residual", error);
   Operation_State.Residual += Alpha * error;
   LinAlg_AddVectorVector(&D->CurrentFullSolution->x, &c->x, &D->CurrentFullSolution->x);
   LinAlg_AssembleVector(&D->CurrentFullSolution->x);

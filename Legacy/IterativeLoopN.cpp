@@ -24,7 +24,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <string>
 
 enum { OBJECT_SOLUTION = 1, OBJECT_RESIDUAL = 2, OBJECT_RECALCRESIDUAL = 3 };
 
@@ -148,8 +147,7 @@ static void iterate(Resolution *Res, Operation *Op, DofData *DofDataBase, GeoDat
     }
     Msg_Info("IterativeLoopN: Largest error ratio: %.3g  (after %d iteration%s)", ratio, n,
              n == 1 ? "" : "s");
-    Msg_AskOnelabRefresh(
-      (std::string(Msg_OnelabClientName()) + "/IterativeLoop/ILmaxErrorRatio").c_str(), ratio);
+    Msg_AskOnelabRefreshOfClient("/IterativeLoop/ILmaxErrorRatio", ratio);
     if(ratio < 1.) {
       Msg_Info("IterativeLoopN: Converged after %d iteration%s", n, n == 1 ? "" : "s");
       return;

@@ -19,7 +19,6 @@
 #include "common/Message.h"
 #include "common/OnelabExchange.h"
 
-#include <string>
 
 static int hasDummies(DofData *D)
 {
@@ -53,7 +52,7 @@ void Operation_SolveJac(ResolutionSystem *System, DofData *D, int Again)
   Cal_SolutionError(&D->dx, x, 0, &error);
   if(!Operation_State.IterativeLoopN) {
     Msg_Info("%3ld Nonlinear Residual norm %14.12e", (long)Current.Iteration, error);
-    Msg_AskOnelabRefresh((std::string(Msg_OnelabClientName()) + "/Residual").c_str(), error);
+    Msg_AskOnelabRefreshOfClient("/Residual", error);
   }
   Operation_State.Residual += error;
 
@@ -257,7 +256,7 @@ void Operation_SolveJacAdaptRelax(ResolutionSystem *System, DofData *D, DofData 
   LinAlg_DestroyVector(&x0);
   int it = (int)Current.Iteration;
   Msg_Info("Mean error: %.3e  (after %d iteration%s)", best, it, it == 1 ? "" : "s");
-  Msg_AskOnelabRefresh((std::string(Msg_OnelabClientName()) + "/Residual").c_str(), best);
+  Msg_AskOnelabRefreshOfClient("/Residual", best);
   Operation_State.AdaptRelax = 0;
   Operation_State.Residual = best;
   Msg_Cpu("%s", "");

@@ -20,7 +20,6 @@
 #include "common/OnelabExchange.h"
 #include "language/ProblemStructure.h"
 
-#include <string>
 
 static double expressionValue(int Index)
 {
@@ -74,8 +73,7 @@ static void steps(Operation *Op, ResolutionSystem *S, DofData *D, DofData *DofDa
     Current.DTime = expressionValue(Op->Case.TimeLoopRungeKutta.DTimeIndex);
     Current.TimeStep += 1.;
     // The step's new time goes to the front end before the stages run, as in the other loops.
-    Msg_AskOnelabRefresh((std::string(Msg_OnelabClientName()) + "/Time").c_str(),
-                         t0 + Current.DTime);
+    Msg_AskOnelabRefreshOfClient("/Time", t0 + Current.DTime);
     for(int i = 0; i < n; i++) {
       Current.Time = t0 + entry(c, i) * Current.DTime;
       LinAlg_Vector *x = &D->CurrentSolution->x;

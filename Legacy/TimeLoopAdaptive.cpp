@@ -37,7 +37,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <string>
 
 enum { TIME_THETA = 2, TIME_GEAR = 4 };
 
@@ -491,12 +490,6 @@ static void runList(const LoopContext &L, GrowList *Operations)
   Run_OperationList(L.Res, Operations, L.DofDataBase, L.GeoDataBase, L.Res2, L.DofDataBase2);
 }
 
-// Once per try: Value joins the front end's history of client name + Suffix.
-static void publish(const char *Suffix, double Value)
-{
-  Msg_AskOnelabRefresh((std::string(Msg_OnelabClientName()) + Suffix).c_str(), Value);
-}
-
 // The outcome of a try whose operations ran: accepted (the after-step list run, the step
 // counted) or rejected, with its largest error ratio (0 when not estimated). Clears the
 // convergence flag for a NaN ratio. Returns -1 when the loop must end.
@@ -521,7 +514,7 @@ static int judgeTry(const LoopContext &L, const TimeLoopAdaptive_Step &S, int Tr
     return 0;
   }
   *Ratio = ratio;
-  publish("/TimeLoopAdaptive/LTEmaxErrorRatio", ratio);
+  Msg_AskOnelabRefreshOfClient("/TimeLoopAdaptive/LTEmaxErrorRatio", ratio);
   if(ratio > 1.) {
     Msg_Info("Time step %d  Try %d  Time = %.8g s  rejected (max. LTE ratio = %.3g)", step, Try,
              Current.Time, ratio);
@@ -559,8 +552,8 @@ static void runLoop(const LoopContext &L, const TimeLoopAdaptive_Scheme *Scheme)
     tries++;
     Msg_Info("Time step %d  Try %d  Time = %.8g s  Stepsize = %.8g s  Order = %d",
              (int)Current.TimeStep, tries, Current.Time, Current.DTime, S.Order);
-    publish("/TimeLoopAdaptive/Time", Current.Time);
-    publish("/TimeLoopAdaptive/DTime", Current.DTime);
+    Msg_AskOnelabRefreshOfClient("/TimeLoopAdaptive/Time", Current.Time);
+    Msg_AskOnelabRefreshOfClient("/TimeLoopAdaptive/DTime", Current.DTime);
     if(TimeLoopAdaptive_Coefficients(L.Res, L.DofDataBase, systems, S.Order)) break;
     if(TimeLoopAdaptive_Predictor(L.Res, L.DofDataBase, systems, L.Work)) break;
     TryState state = saveTry();

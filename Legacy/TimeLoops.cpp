@@ -19,7 +19,6 @@
 #include "common/RunOptions.h"
 #include "language/ProblemStructure.h"
 
-#include <string>
 
 static double expressionValue(int Index)
 {
@@ -50,12 +49,6 @@ static int breakRequested()
   if(!Operation_State.Break) return 0;
   Operation_State.Break = 0;
   return 1;
-}
-
-// Once per step: the new time joins the front end's history of times.
-static void publishTime()
-{
-  Msg_AskOnelabRefresh((std::string(Msg_OnelabClientName()) + "/Time").c_str(), Current.Time);
 }
 
 static void warnTimeStep(int *Warned, const char *Loop)
@@ -89,7 +82,7 @@ void Operation_TimeLoopTheta(Resolution *Res, Operation *Op, DofData *DofDataBas
     Current.Time += Current.DTime;
     Current.TimeStep += 1.;
     Msg_InfoLevel(1, "Theta Time = %.8g s (TimeStep %d)", Current.Time, (int)Current.TimeStep);
-    publishTime();
+    Msg_AskOnelabRefreshOfClient("/Time", Current.Time);  // the front end's history of times
     double time = Current.Time;
     Run_OperationList(Res, Op->Case.TimeLoopTheta.Operation, DofDataBase, GeoDataBase, Res2,
                       DofDataBase2);
@@ -122,7 +115,7 @@ void Operation_TimeLoopNewmark(Resolution *Res, Operation *Op, DofData *DofDataB
     Current.Time += Current.DTime;
     Current.TimeStep += 1.;
     Msg_InfoLevel(1, "Newmark Time = %.8g s (TimeStep %d)", Current.Time, (int)Current.TimeStep);
-    publishTime();
+    Msg_AskOnelabRefreshOfClient("/Time", Current.Time);  // the front end's history of times
     Run_OperationList(Res, Op->Case.TimeLoopNewmark.Operation, DofDataBase, GeoDataBase, Res2,
                       DofDataBase2);
     if(breakRequested()) break;

@@ -131,15 +131,12 @@ static const char *colourOf(FILE *stream, const char *colour)
 
 static int droppedByProcessGate() { return Msg.rank != 0 && Msg.worldCommunicator; }
 
-// The monitor link is usable: set, and not found dead by an earlier send.
-static int monitorLive() { return Msg.socketClient && !Msg.socketClient->isDead(); }
-
 // Sends Text as one frame when the monitor link is usable; 1 when it went out. A dead link
 // counts as no monitor, so what follows (an error above all) is still shown somewhere; the
 // message whose send found the link dead goes on as well, since the monitor may have lost it.
 static int sendToMonitor(int frameType, const char *text)
 {
-  if(!monitorLive()) return 0;
+  if(!Msg_MonitorLive()) return 0;
   Msg.socketClient->sendFrame(frameType, (int)strlen(text), text);
   return !Msg.socketClient->isDead();
 }
@@ -310,7 +307,7 @@ void Msg_Progress(int current, int total, const char *format, ...)
   MsgText text;
   if(total <= 0) {
     MSG_FORMAT(text, format);
-    if(!monitorLive() && Msg.onelabClient && Msg_OnelabIsRemote())
+    if(!Msg_MonitorLive() && Msg.onelabClient && Msg_OnelabIsRemote())
       Msg_OnelabProgress(current, total, text.text);
     return;
   }

@@ -83,14 +83,6 @@ static_assert(sizeof(NoticeHeader) - 1 == 51, "header notice is 51 bytes");
 static_assert(sizeof(NoticeBody) - 1 == 49, "body notice is 49 bytes");
 static_assert(sizeof(NoticeUnknown) - 1 == 41, "unknown type notice is 41 bytes");
 
-// Start on a fresh link: this process's id as decimal text.
-static void sendStart(MonitorSocketClient *link)
-{
-  char pid[32];
-  int n = snprintf(pid, sizeof(pid), "%d", (int)getpid());
-  link->sendFrame(SOCKET_START, n, pid);
-}
-
 remoteNetworkClient::remoteNetworkClient(const std::string &n, const std::string &a)
   : client(n), address(a)
 {
@@ -100,7 +92,7 @@ remoteNetworkClient::remoteNetworkClient(const std::string &n, const std::string
     link = nullptr;
     return;
   }
-  sendStart(link);
+  link->sendStart();
 }
 
 remoteNetworkClient::remoteNetworkClient(const std::string &n, int fd) : client(n)
@@ -108,7 +100,7 @@ remoteNetworkClient::remoteNetworkClient(const std::string &n, int fd) : client(
   if(fd < 0) return;  // no link, as after a failed connection
   link = new MonitorSocketClient;
   link->adoptDescriptor(fd);
-  sendStart(link);
+  link->sendStart();
 }
 
 // Bytes the server sent that no get read (the rest of a refused header, say) would make the
@@ -127,7 +119,7 @@ static void discardUnread(int fd)
 remoteNetworkClient::~remoteNetworkClient()
 {
   if(!link) return;
-  link->sendFrame(SOCKET_STOP, 8, "Goodbye!");
+  link->sendStop();
   if(link->handle() >= 0) discardUnread(link->handle());
   link->closeSocket();
   delete link;

@@ -16,6 +16,7 @@
 #include "language/ParserActions.h"
 #include "language/ProblemRows.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -158,6 +159,20 @@ void Msg_CopyOnelabAttributes(onelab::parameter &p, const OnelabNumberAttributes
 // --- the shares ---------------------------------------------------------------------------
 static const char *const preservedTexts[] = {"Loop", "Graph", "Closed"};
 
+// A text attribute that the front end set (non-empty) stays as it is.
+static bool frontEndSetText(const onelab::parameter &p, const char *key)
+{
+  auto it = p.attributes.find(key);
+  return it != p.attributes.end() && !it->second.empty();
+}
+
+// Unless the front end set it, the definition's text attribute key gives its first value.
+static void takeText(onelab::parameter &p, bool keep, const OnelabTextAttributes &text, const char *key)
+{
+  if(keep) return;
+  if(const std::string *s = firstText(text, key)) p.attributes[key] = *s;
+}
+
 // Truncation toward zero that gives +0 rather than -0 (-0.3 becomes 0, not -0).
 static double wholePart(double x) { return std::trunc(x) + 0.; }
 
@@ -227,27 +242,15 @@ static void shareNumber(Constant *c, const std::string &name, const OnelabNumber
     else c->Value.Float = p.value;
     keepRange = p.min != -1e200 || p.max != 1e200 || p.step != 0.;
     keepChoices = !p.choices.empty();
-    for(int i = 0; i < 3; i++) {
-      auto it = p.attributes.find(preservedTexts[i]);
-      keepText[i] = it != p.attributes.end() && !it->second.empty();
-    }
+    for(int i = 0; i < 3; i++) keepText[i] = frontEndSetText(p, preservedTexts[i]);
   }
   else
     p.value = c->Value.Float;
   if(!keepRange) setRange(p, numbers);
   if(!keepChoices) setChoices(p, numbers, text);
-  for(int i = 0; i < 3; i++)
-    if(!keepText[i])
-      if(const std::string *s = firstText(text, preservedTexts[i])) p.attributes[preservedTexts[i]] = *s;
+  for(int i = 0; i < 3; i++) takeText(p, keepText[i], text, preservedTexts[i]);
   Msg_CopyOnelabAttributes(p, numbers, text);
   Msg.onelabClient->setParameter(p);
-}
-
-// "Closed" that the front end set (non-empty) stays; otherwise the attribute gives it.
-static bool closedSet(const onelab::parameter &p)
-{
-  auto it = p.attributes.find("Closed");
-  return it != p.attributes.end() && !it->second.empty();
 }
 
 static void shareString(Constant *c, const std::string &name, const OnelabNumberAttributes &numbers,
@@ -263,13 +266,12 @@ static void shareString(Constant *c, const std::string &name, const OnelabNumber
       c->Value.Char = Malloc_CopyString(p.value.c_str());
       Free(old);
     }
-    keepClosed = closedSet(p);
+    keepClosed = frontEndSetText(p, "Closed");
   }
   else
     p.value = c->Value.Char ? c->Value.Char : "";
   if(const std::vector<std::string> *choices = textList(text, "Choices")) p.choices = *choices;
-  if(!keepClosed)
-    if(const std::string *s = firstText(text, "Closed")) p.attributes["Closed"] = *s;
+  takeText(p, keepClosed, text, "Closed");
   Msg_CopyOnelabAttributes(p, numbers, text);
   Msg.onelabClient->setParameter(p);
 }
@@ -307,12 +309,11 @@ void Msg_ShareOnelabGroup(Group *g, const OnelabNumberAttributes &numbers,
       List_Clear(g->InitialList);
       for(const std::string &region : p.value) Group_FromString(g->InitialList, region.c_str());
     }
-    keepClosed = closedSet(p);
+    keepClosed = frontEndSetText(p, "Closed");
   }
   else
     p.value = groupStrings(text);
-  if(!keepClosed)
-    if(const std::string *s = firstText(text, "Closed")) p.attributes["Closed"] = *s;
+  takeText(p, keepClosed, text, "Closed");
   Msg_CopyOnelabAttributes(p, numbers, text);
   Msg.onelabClient->setParameter(p);
 }
@@ -330,36 +331,33 @@ void Msg_ShareOnelabFunction(const char *name, const OnelabNumberAttributes &num
 void Msg_AskOnelabRefresh(const char *name, double value)
 {
   if(!Msg.onelabClient) return;
+  // The front end's number, or a new one; every value is kept in its choices, also a
+  // repeated one: the history is the run's, step by step.
   onelab::number p(name);
-  std::vector<double> history;
-  if(getOne(name, &p)) history = p.choices;
-  // Every value is kept, also a repeated one: the history is the run's, step by step.
+  getOne(name, &p);
   p.value = value;
-  history.push_back(value);
-  p.choices = history;
+  p.choices.push_back(value);
   Msg.onelabClient->setParameter(p);
   onelab::string refresh("Gmsh/Action", "refresh");
   refresh.visible = false;
   Msg.onelabClient->setParameter(refresh);
 }
 
+void Msg_AskOnelabRefreshOfClient(const char *suffix, double value)
+{
+  if(!Msg.onelabClient) return;
+  Msg_AskOnelabRefresh((Msg.onelabClient->getName() + suffix).c_str(), value);
+}
+
 void Msg_OnelabStringChoices(const char *name, const char *kind, const char *value)
 {
   if(!Msg.onelabClient) return;
+  // The front end's string keeps its kind; a new one takes kind. The value is listed once.
   onelab::string p(name);
-  std::vector<std::string> choices;
-  if(getOne(name, &p)) {
-    choices = p.choices;
-    bool listed = false;
-    for(const std::string &s : choices) listed = listed || s == value;
-    if(!listed) choices.push_back(value);
-  }
-  else {
-    p.kind = kind;
-    choices.push_back(value);
-  }
+  if(!getOne(name, &p)) p.kind = kind;
+  if(std::find(p.choices.begin(), p.choices.end(), value) == p.choices.end())
+    p.choices.push_back(value);
   p.value = value;
-  p.choices = choices;
   Msg.onelabClient->setParameter(p);
 }
 

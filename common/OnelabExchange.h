@@ -36,6 +36,9 @@ void Msg_ShareOnelabFunction(const char *name, const OnelabNumberAttributes &num
                              const OnelabTextAttributes &text);
 // Msg_AskOnelabRefresh: value appended to the number's history, "Gmsh/Action" "refresh".
 void Msg_AskOnelabRefresh(const char *name, double value);
+// Msg_AskOnelabRefreshOfClient: the same for the client's name followed by suffix (the
+// solver's own histories: "/Time", "/Residual", ...); nothing is built without a client.
+void Msg_AskOnelabRefreshOfClient(const char *suffix, double value);
 // Msg_OnelabStringChoices: value added once to the string's choices and made its value.
 void Msg_OnelabStringChoices(const char *name, const char *kind, const char *value);
 // Msg_DeclareOnelabCommands: at shutdown; destroys the client in every case.

@@ -264,8 +264,16 @@ bool MonitorSocketClient::receiveBody(int length, std::string &body)
   return true;
 }
 
-// The monitor link is usable: set and not found dead by an earlier send.
-static int monitorLive() { return Msg.socketClient && !Msg.socketClient->isDead(); }
+int Msg_MonitorLive() { return Msg.socketClient && !Msg.socketClient->isDead(); }
+
+void MonitorSocketClient::sendStart()
+{
+  char pid[32];
+  int n = snprintf(pid, sizeof(pid), "%d", (int)getpid());
+  sendFrame(SOCKET_START, n, pid);
+}
+
+void MonitorSocketClient::sendStop() { sendFrame(SOCKET_STOP, 8, "Goodbye!"); }
 
 static void sendText(int type, const char *text)
 {
@@ -283,9 +291,7 @@ void Msg_ConnectSocket(const char *name)
   }
   if(Msg.socketClient) Msg_CloseSocketClient();
   Msg.socketClient = client;
-  char pid[32];
-  snprintf(pid, sizeof(pid), "%d", (int)getpid());
-  sendText(SOCKET_START, pid);
+  client->sendStart();
 }
 
 void Msg_CloseSocketClient()
@@ -293,7 +299,7 @@ void Msg_CloseSocketClient()
   if(!Msg.socketClient) return;
   MonitorSocketClient *client = Msg.socketClient;
   Msg.socketClient = nullptr;
-  client->sendFrame(SOCKET_STOP, 8, "Goodbye!");
+  client->sendStop();
   client->closeSocket();
   delete client;
 }
@@ -310,7 +316,7 @@ void Msg_AskClientToLoadFile(const char *fileName)
   if(!fileName) return;
   // A dead monitor link counts as none, as for the messages: the request that finds it
   // dead goes on to a remote OneLab client.
-  if(monitorLive()) {
+  if(Msg_MonitorLive()) {
     sendText(SOCKET_LOAD_FILE, fileName);
     if(!Msg.socketClient->isDead()) return;
   }

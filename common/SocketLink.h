@@ -58,6 +58,10 @@ class MonitorSocketClient {
   // from one block is never assembled in memory.
   enum { SOCKET_MAX_PIECES = 255 };
   void sendFramePieces(int type, const struct iovec *pieces, int count);
+  // The first and last frames of every link: Start with this process's id as decimal text,
+  // Stop with the 8 bytes "Goodbye!".
+  void sendStart();
+  void sendStop();
   // waitForData: > 0 readable, 0 time ran out, < 0 socket error.
   int waitForData(double seconds);
   // receiveHeader: false when the peer closed or failed before 8 bytes, or the type or the
@@ -77,5 +81,7 @@ void Msg_CloseSocketClient();
 void Msg_SendOptionText(int index, const char *text);
 void Msg_AskClientToLoadFile(const char *fileName);
 void Msg_SendSpeedTestView();
+// Msg_MonitorLive: a monitor is connected and its link not found dead by a send.
+int Msg_MonitorLive();
 
 #endif

@@ -46,12 +46,17 @@ void Attr_AddText(char *name, char *text)
   Free(name);
 }
 
+// The first entry of a braced list drops what an earlier list left pending.
+static void startPending(int first)
+{
+  if(!first) return;
+  pendingNumbers.clear();
+  pendingTexts.clear();
+}
+
 void Attr_PendChoice(int first, double value, char *label)
 {
-  if(first) {
-    pendingNumbers.clear();
-    pendingTexts.clear();
-  }
+  startPending(first);
   pendingNumbers.push_back(value);
   pendingTexts.push_back(label ? label : "");
   Free(label);
@@ -59,10 +64,7 @@ void Attr_PendChoice(int first, double value, char *label)
 
 void Attr_PendText(int first, char *text)
 {
-  if(first) {
-    pendingNumbers.clear();
-    pendingTexts.clear();
-  }
+  startPending(first);
   pendingTexts.push_back(text ? text : "");
   Free(text);
 }

@@ -3,7 +3,7 @@
 // checked against the linear field they cut and the exact sections of the unit square and
 // cube; the mesher program reads the views back.
 // 1.* the cut of one piece: every cut point carries the iso value of the linear interpolant,
-//     the point counts of the Part's rules (a node on the level counts once per edge, a
+//     the point counts of the cutting rules (a node on the level counts once per edge, a
 //     constant field cuts every edge), convex quadrangles whose split pair has their area,
 //     the piece types that cannot be cut;
 // 2.* the footer over a mesh: the sections of x + y + z in the unit cube (tetrahedra, split
