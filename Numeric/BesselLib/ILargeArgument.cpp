@@ -1,0 +1,6 @@
+// Numeric/BesselLib/ILargeArgument.cpp: I by the expansion for large argument.
+// (Placeholder until the kernels are written: every routine reports a failure.)
+#include "BesselKernels.h"
+#include "BesselLib.h"
+
+void BesselLib_ILargeArgument(const double *, const double *, const double *, const int *, const int *, double *, double *, int *nz, const double *, const double *, const double *, const double *) { *nz = -2; }

@@ -1,0 +1,6 @@
+// Numeric/BesselLib/IUniformDebye.cpp: I for large order by the Debye-type expansion.
+// (Placeholder until the kernels are written: every routine reports a failure.)
+#include "BesselKernels.h"
+#include "BesselLib.h"
+
+void BesselLib_IUniform1(const double *, const double *, const double *, const int *, const int *, double *, double *, int *nz, int *nlast, const double *, const double *, const double *, const double *) { *nz = -2; *nlast = 0; }
