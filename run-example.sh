@@ -106,6 +106,10 @@ cd "$top/examples/square-plate-capacitance"
 run_step solve.log "square-plate-capacitance: a plate at 1 V in free space, closed-form Laplace integrals (Capacitance, C / (4 pi eps0 a) in c.txt)" \
   plate -solve Capacitance -pos Map_C
 
+cd "$top/examples/acoustic-cylinder-abc"
+run_step solve.log "acoustic-cylinder-abc: a sound-soft cylinder in a plane wave, Helmholtz with an absorbing boundary (Scattering; relative L2 error against the exact series in error.txt)" \
+  cylinder -solve Scattering -pos Error
+
 cd "$top/examples"
 echo
 if [ $failed -ne 0 ]; then

@@ -387,7 +387,8 @@ TEST(BuiltinCoord, NodeOfTheCurrentEntity)
 
 TEST(BuiltinFunctionTable, LaterFunctionsAreNotYetAvailable)
 {
-  EXPECT_EQ(Test_Call("OSRC_C0", {1., 2.}).Error({}), "Built-in function 'OSRC_C0' is not yet available");
+  EXPECT_EQ(Test_Call("JFIE_OnSphCutTheta", {1., 2., 3., 4.}).Error({Test_Scalar(1.)}),
+            "Built-in function 'JFIE_OnSphCutTheta' is not yet available");
   EXPECT_EQ(Test_Call("RCSHardSphere", {1., 2.}).Error({Test_Scalar(1.)}),
             "Built-in function 'RCSHardSphere' is not yet available");
 }

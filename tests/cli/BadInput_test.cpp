@@ -102,6 +102,8 @@ TEST(BadInput, ProblemFilesWithErrors)
     {"2.laplace-dimension-four", quantity("Laplace[]{4}"), printQ, "Bad Parameter for 'GF_Laplace' (4)"},
     {"2.approximate-kernel-at-a-point", quantity("ApproximateLaplace[]{3, 0}"), printQ,
      "The Approximate Integral Kernels can only be Integrated Analytically"},
+    {"2.abc-type-four", quantity("AcousticFieldSoftCylinderABC[XYZ[]]{6.283185307179586, 0.5, 1.5, 4, -1}"), printQ,
+     "Unknown ABC type"},
   };
   for(const Case &c : cases) {
     SCOPED_TRACE(c.Name);
