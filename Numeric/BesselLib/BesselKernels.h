@@ -63,8 +63,11 @@ void BesselLib_ICore(const double *zr, const double *zi, const double *fnu, cons
                      const int *n, double *cyr, double *cyi, int *nz, const double *rl,
                      const double *fnul, const double *tol, const double *elim,
                      const double *alim);
-// BesselLib_ISeries: power series.  nz > 0: that many trailing members underflowed, set to
-// 0; nz < 0: the last -nz members are set to 0 and must be computed by another method.
+// BesselLib_ISeries: power series (|z| <= 2 or |z|^2/4 <= fnu + n).  nz > 0: that many
+// trailing members underflowed, set to 0; nz < 0: the last -nz members are set to 0 (counted
+// as underflow), but the last of them lay where |z|^2/4 exceeds the order, so the test says
+// nothing about the leading n + nz members, which are not written and must be computed by
+// another method.  z = 0: 1 for order 0, else 0, nz = 0.
 void BesselLib_ISeries(const double *zr, const double *zi, const double *fnu,
                        const int *kode, const int *n, double *yr, double *yi, int *nz,
                        const double *tol, const double *elim, const double *alim);
@@ -73,8 +76,9 @@ void BesselLib_ILargeArgument(const double *zr, const double *zi, const double *
                               const int *kode, const int *n, double *yr, double *yi,
                               int *nz, const double *rl, const double *tol,
                               const double *elim, const double *alim);
-// BesselLib_IMillerSeries: Miller's backward recurrence normalised by the Neumann series;
-// nz = -2 when a start index is not found within 80 steps.
+// BesselLib_IMillerSeries: Miller's backward recurrence normalised by the Neumann series
+// (z != 0, Re z >= 0, meant for |z| < rl); nz = -2 when a start index is not found within
+// 80 steps.
 void BesselLib_IMillerSeries(const double *zr, const double *zi, const double *fnu,
                              const int *kode, const int *n, double *yr, double *yi, int *nz,
                              const double *tol);
@@ -94,9 +98,11 @@ void BesselLib_IRatios(const double *zr, const double *zi, const double *fnu, co
 void BesselLib_KCore(const double *zr, const double *zi, const double *fnu, const int *kode,
                      const int *n, double *yr, double *yi, int *nz, const double *tol,
                      const double *elim, const double *alim);
-// BesselLib_KScale: y holds scaled K members (times exp(z)); sets to 0 and counts the
-// leading ones that underflow when unscaled, recurring with rz = 2/z from the first two
-// kept; the rest are unscaled.
+// BesselLib_KScale: y[0] (and y[1] when n >= 2) hold the scaled members exp(z) K of orders
+// fnu, fnu + 1; recurring the scaled run with rz = 2/z, sets to 0 and counts in nz the
+// leading members that underflow when unscaled, and stores the first two kept ones,
+// y[nz] and y[nz+1] (those below n), unscaled.  The caller recurs the rest in true values;
+// nz = n when every member underflows.
 void BesselLib_KScale(const double *zrr, const double *zri, const double *fnu, const int *n,
                       double *yr, double *yi, int *nz, const double *rzr, const double *rzi,
                       const double *ascle, const double *tol, const double *elim);
@@ -154,20 +160,25 @@ void BesselLib_KUniform2(const double *zr, const double *zi, const double *fnu,
 //   I_fnu(fnu w) ~ phi exp(zeta2 - zeta1) sum,   K_fnu(fnu w) ~ phi exp(zeta1 - zeta2) sum.
 // ipmtr 1: phi, zeta1, zeta2 only.  init: 0 on the first call for (w, fnu); the routine
 // keeps u_k(1/s)/fnu^k and what else it needs in cwrkr, cwrki (16 entries, the caller's) and
-// sets init > 0; a later call for the same (w, fnu) with that init reuses them.
+// sets init > 0 (the number of terms kept); a later call for the same (w, fnu) with that
+// init reuses them and writes phi and sum only (zeta1, zeta2 stay as the first call gave).
 void BesselLib_UniformDebyeExpansion(const double *zrr, const double *zri, const double *fnu,
                                      const int *ikflg, const int *ipmtr, const double *tol,
                                      int *init, double *phir, double *phii, double *zeta1r,
                                      double *zeta1i, double *zeta2r, double *zeta2i,
                                      double *sumr, double *sumi, double *cwrkr,
                                      double *cwrki);
-// BesselLib_UniformAiryExpansion: for the reduced argument w = z/fnu (Re w >= 0),
-// the expansion J_fnu(fnu w) ~ phi (Ai(arg) asum + Ai'(arg) bsum) with
+// BesselLib_UniformAiryExpansion: z is the argument of J itself (Re z >= 0, z != 0); the
+// routine forms the reduced argument w = z/fnu.  The expansion
+// J_fnu(fnu w) ~ phi (Ai(arg) asum + Ai'(arg) bsum) with
 // arg = fnu^(2/3) zeta, (2/3) zeta^(3/2) fnu = zeta1 - zeta2, zeta1 = fnu log((1 + r)/w),
 // zeta2 = fnu r, r = sqrt(1 - w^2), phi = fnu^(-1/3) (4 zeta/(1 - w^2))^(1/4),
 // asum = sum A_k(zeta)/fnu^(2k), bsum = fnu^(-4/3) sum B_k(zeta)/fnu^(2k)
-// (branches: those continued from 0 < w < 1; UniformAiry.cpp states them).
-// ipmtr 1: all but asum and bsum.
+// (branches: those continued from 0 < w < 1; zeta1 - zeta2 is the principal
+// (2/3) arg^(3/2) up to rounding; UniformAiry.cpp states them).  H(1), H(2) of fnu w use
+// the same phi, asum, bsum at e^(+-2 pi i/3) arg.  arg is exactly 0 at w = 1 (J_nu(nu)):
+// a log-size estimate with ln|arg| must guard it.  ipmtr 1: all but asum and bsum, which
+// are not written.
 void BesselLib_UniformAiryExpansion(const double *zr, const double *zi, const double *fnu,
                                     const int *ipmtr, const double *tol, double *phir,
                                     double *phii, double *argr, double *argi,
@@ -176,7 +187,9 @@ void BesselLib_UniformAiryExpansion(const double *zr, const double *zi, const do
                                     double *bsumr, double *bsumi);
 // BesselLib_OverflowTest: the leading term of the uniform expansions, in logarithmic form,
 // against alim and elim.  ikflg 1 (I sequence): sets the trailing members that underflow
-// to 0, nuf = their number.  ikflg 2 (K sequence): nuf = 0, n (all set to 0) or -1 overflow.
+// to 0, nuf = their number.  ikflg 2 (K sequence): nuf = 0, n (all set to 0) or -1 overflow,
+// decided by the largest member, order fnu + n - 1; Re z < 0 is tested at -z.  Orders below
+// 1 are tested at order 1.
 void BesselLib_OverflowTest(const double *zrr, const double *zri, const double *fnu,
                             const int *kode, const int *ikflg, const int *n, double *yr,
                             double *yi, int *nuf, const double *tol, const double *elim,

@@ -13,35 +13,48 @@
 #ifndef KESTRUM_BESSELLIB_H
 #define KESTRUM_BESSELLIB_H
 
-// BesselLib_J: J_(fnu+k)(z), k = 0 .. n-1, into (cyr[k], cyi[k]).
-// Out: nz = number of trailing members set to 0 by underflow; ierr as above.
+// BesselLib_J: J_(fnu+k)(z), k = 0 .. n-1, into (cyr[k], cyi[k]); from I of -iz (iz below
+// the real axis).  In: fnu >= 0, kode 1 or 2, n >= 1; z = 0 gives 1 for order 0, else 0.
+// Out: nz = number of trailing members set to 0 by underflow.  ierr 2: Im z too large for
+// kode 1.  On ierr 1, 2, 4 or 5 the members are not valid.
 void BesselLib_J(const double *zr, const double *zi, const double *fnu, const int *kode,
                  const int *n, double *cyr, double *cyi, int *nz, int *ierr);
 
-// BesselLib_Y: Y_(fnu+k)(z) through the two Hankel functions; cwrkr, cwrki: work arrays of n.
-// z = 0 is an input error.  nz: see the file comment of BesselLibDrivers.cpp.
+// BesselLib_Y: Y_(fnu+k)(z) = (H(1) - H(2))/(2i); cwrkr, cwrki: work arrays of n.
+// In: z != 0, else as J.  Out: nz = the smaller underflow count of the two Hankel runs
+// (kode 1), or the members that come out exactly 0 while exp(-2 |Im z|) is taken as 0
+// (kode 2).  ierr: the first status of the Hankel runs other than 0 and 3 (nz then 0).
 void BesselLib_Y(const double *zr, const double *zi, const double *fnu, const int *kode,
                  const int *n, double *cyr, double *cyi, int *nz, double *cwrkr,
                  double *cwrki, int *ierr);
 
-// BesselLib_H: H(m)_(fnu+k)(z), m = 1 or 2.  nz: leading members set to 0 by underflow.
+// BesselLib_H: H(m)_(fnu+k)(z), m = 1 or 2, from K of -iz (kind 1) or iz (kind 2).
+// In: z != 0, else as J.  Out: nz = leading members set to 0 by underflow (Im z > 0 for
+// kind 1, Im z < 0 for kind 2; elsewhere only counted).  ierr 2: fnu too large or |z| too
+// small (|z| below 1000 D1MACH(1) always).
 void BesselLib_H(const double *zr, const double *zi, const double *fnu, const int *kode,
                  const int *m, const int *n, double *cyr, double *cyi, int *nz, int *ierr);
 
-// BesselLib_I: I_(fnu+k)(z).  nz: trailing members set to 0 by underflow.
+// BesselLib_I: I_(fnu+k)(z); Re z < 0 from -z.  Out: nz = trailing members set to 0 by
+// underflow.  ierr 2: Re z too large for kode 1.
 void BesselLib_I(const double *zr, const double *zi, const double *fnu, const int *kode,
                  const int *n, double *cyr, double *cyi, int *nz, int *ierr);
 
-// BesselLib_K: K_(fnu+k)(z), z != 0.  nz: leading members set to 0 by underflow.
+// BesselLib_K: K_(fnu+k)(z), z != 0; Re z < 0 by analytic continuation.  Out: nz = leading
+// members set to 0 by underflow (Re z >= 0).  ierr 2: fnu too large or |z| too small.
 void BesselLib_K(const double *zr, const double *zi, const double *fnu, const int *kode,
                  const int *n, double *cyr, double *cyi, int *nz, int *ierr);
 
-// BesselLib_AiryAi: Ai(z) (id 0) or Ai'(z) (id 1) into (air, aii).  nz = 1 when Ai
-// underflows in |arg z| < pi/3 with kode 1.
+// BesselLib_AiryAi: Ai(z) (id 0) or Ai'(z) (id 1) into (air, aii); power series for
+// |z| <= 1, else K_(1/3) or K_(2/3) of zeta.  Out: nz = 1 when Ai underflows in
+// |arg z| < pi/3 with kode 1 (the value is then 0).  ierr 2: Re zeta too negative for
+// kode 1; the range test for |z| > 1 is on lim^(2/3) (4) and its square root (3).
 void BesselLib_AiryAi(const double *zr, const double *zi, const int *id, const int *kode,
                       double *air, double *aii, int *nz, int *ierr);
 
-// BesselLib_AiryBi: Bi(z) (id 0) or Bi'(z) (id 1) into (bir, bii).
+// BesselLib_AiryBi: Bi(z) (id 0) or Bi'(z) (id 1) into (bir, bii); power series for
+// |z| <= 1, else I of orders +-(1 + id)/3 at zeta.  ierr 2: |Re zeta| too large for kode 1;
+// range test as for Ai.
 void BesselLib_AiryBi(const double *zr, const double *zi, const int *id, const int *kode,
                       double *bir, double *bii, int *ierr);
 
