@@ -6,8 +6,7 @@
 //     intervals, builders, components, coordinate systems);
 // 4.* coordinate and element functions: the state point, region areas and volumes of real
 //     meshes (per region and mesh, tilted surfaces), the ellipse projection, kernels;
-// 5.* the functions that need later parts report that they are not yet available;
-// 6.* functions of the current element: interpolated coordinates against the affine and
+// 5.* functions of the current element: interpolated coordinates against the affine and
 //     bilinear maps, normals and tangents against cross products, element measures of every
 //     type, the element comparison, edge differences against the global edge direction, the
 //     virtual-work kernel against analytic gradients, and every refusal text.
@@ -383,17 +382,7 @@ TEST(BuiltinCoord, NodeOfTheCurrentEntity)
   Geo_FreeGeoData(&geo);
 }
 
-// ---- 5. what later parts bring ----
-
-TEST(BuiltinFunctionTable, LaterFunctionsAreNotYetAvailable)
-{
-  EXPECT_EQ(Test_Call("JFIE_OnSphCutTheta", {1., 2., 3., 4.}).Error({Test_Scalar(1.)}),
-            "Built-in function 'JFIE_OnSphCutTheta' is not yet available");
-  EXPECT_EQ(Test_Call("RCSHardSphere", {1., 2.}).Error({Test_Scalar(1.)}),
-            "Built-in function 'RCSHardSphere' is not yet available");
-}
-
-// ---- 6. functions of the current element ----
+// ---- 5. functions of the current element ----
 
 typedef std::array<double, 3> Point3;
 

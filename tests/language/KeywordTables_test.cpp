@@ -102,14 +102,6 @@ TEST(KeywordTables, BuiltinFunctionTable)
                                      &nbrArguments), 1);
   EXPECT_EQ(f, nullptr);
   EXPECT_STREQ(Kw_NameOfBuiltinFunction(BuiltinFunctionTable, nullptr), "?");
-  // A stand-in reports itself instead of pretending a value.
-  Kw_BuiltinFunctionOfName(BuiltinFunctionTable, "RCS_SphPhi", &notFound, &f, &nbrParameters, &nbrArguments);
-  int errors = Msg.errorCount;
-  testing::internal::CaptureStderr();
-  f(nullptr, nullptr, nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Error   : Built-in function 'RCS_SphPhi' is not yet available\n");
-  EXPECT_EQ(Msg.errorCount, errors + 1);
 }
 
 TEST(KeywordTables, BasisFunctionTable)
