@@ -104,6 +104,13 @@ TEST(BadInput, ProblemFilesWithErrors)
      "The Approximate Integral Kernels can only be Integrated Analytically"},
     {"2.abc-type-four", quantity("AcousticFieldSoftCylinderABC[XYZ[]]{6.283185307179586, 0.5, 1.5, 4, -1}"), printQ,
      "Unknown ABC type"},
+    // 1.0011 is off the unit sphere by more than the accepted 0.001
+    {"2.sphere-current-off-the-sphere", quantity("CurrentPerfectlyConductingSphere[Vector[0, 1.0011, 0]]{2, 1, 376.73}"),
+     printQ, "Evaluation point not on sphere"},
+    {"2.sphere-field-at-the-origin", quantity("ElectricFieldPerfectlyConductingSphereMwt[Vector[0, 0, 0]]{2, 1}"), printQ,
+     "Input error in BesselYn"},
+    {"2.sphere-negative-radius", quantity("ElectricFieldDielectricSphereMwt[Vector[0.5, -1, 1.5]]{2, -1}"), printQ,
+     "Bad parameters for 'ElectricFieldDielectricSphereMwt': k = 2, a = -1 (both must be positive)"},
   };
   for(const Case &c : cases) {
     SCOPED_TRACE(c.Name);
