@@ -50,6 +50,12 @@ void BesselLib_ComplexSqrt(const double *ar, const double *ai, double *br, doubl
 void BesselLib_ComplexSinhCosh(const double *zr, const double *zi, double *cshr,
                                double *cshi, double *cchr, double *cchi);
 
+// ---- Log-gamma near whole numbers (LogGamma.cpp) ----
+// BesselLib_LogGammaOnePlus: ln Gamma(1 + v), -1/2 <= v < 1, for the kernels' order terms.
+// BesselLib_LogGamma returns the table value of a whole number for any argument within float
+// rounding below it (an error up to 1e-7); orders near 0 and 1 must not go through that.
+double BesselLib_LogGammaOnePlus(double v);
+
 // ---- Underflow test (Limits.cpp) ----
 // BesselLib_UnderflowCheck: nz = 1 when the smaller component magnitude of y is not above
 // ascle and the larger is below the smaller divided by tol; else nz = 0.

@@ -29,23 +29,6 @@ static int forwardSteps(double rzr, double rzi, double v0, double test, int maxS
   return -1;
 }
 
-// ln Gamma(1 + v) for -1e-6 < v < 1.  The library's log-gamma returns the table value of a
-// whole number for arguments within float rounding below it, an error of up to 1e-7 here;
-// within 1e-6 of v = 0 and v = 1 the Taylor series at Gamma(1) and Gamma(2) take over
-// (ln Gamma(1 + v) = -gamma v + zeta(2) v^2/2 - zeta(3) v^3/3 + ..., and at 2 the same with
-// psi(2) = 1 - gamma and zeta(k) - 1), exact to rounding there.
-static double logGammaOnePlus(double v)
-{
-  if (std::fabs(v) < 1.0e-6)
-    return v * (-0.5772156649015329 + v * (0.8224670334241132 - v * 0.40068563438653143));
-  double e = v - 1.0;
-  if (std::fabs(e) < 1.0e-6)
-    return e * (0.42278433509846713 + e * (0.3224670334241132 - e * 0.0673523010531981));
-  double x = 1.0 + v;
-  int idum;
-  return BesselLib_LogGamma(&x, &idum);
-}
-
 // 2/z by Smith's quotient: no |z|^2, and few roundings, since every step of a recurrence
 // repeats the rounding error of this factor.
 static void twoOverZ(const double *zr, const double *zi, double *rzr, double *rzi)
@@ -136,7 +119,7 @@ void BesselLib_IMillerSeries(const double *zr, const double *zi, const double *f
     double hzr = 0.5 * *zr, hzi = 0.5 * *zi, lr, li;
     int idum;
     BesselLib_ComplexLog(&hzr, &hzi, &lr, &li, &idum);
-    er += fnf * lr - logGammaOnePlus(fnf);
+    er += fnf * lr - BesselLib_LogGammaOnePlus(fnf);
     ei += fnf * li;
   }
   double cr, ci, nr, ni;

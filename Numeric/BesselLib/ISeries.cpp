@@ -6,23 +6,6 @@
 
 #include <cmath>
 
-// ln Gamma(1 + v) for -1e-6 < v < 1.  The library's log-gamma returns the table value of a
-// whole number for arguments within float rounding below it, an error of up to 1e-7 here;
-// within 1e-6 of v = 0 and v = 1 the Taylor series at Gamma(1) and Gamma(2) take over
-// (ln Gamma(1 + v) = -gamma v + zeta(2) v^2/2 - zeta(3) v^3/3 + ..., and at 2 the same with
-// psi(2) = 1 - gamma and zeta(k) - 1), exact to rounding there.
-static double logGammaOnePlus(double v)
-{
-  if (std::fabs(v) < 1.0e-6)
-    return v * (-0.5772156649015329 + v * (0.8224670334241132 - v * 0.40068563438653143));
-  double e = v - 1.0;
-  if (std::fabs(e) < 1.0e-6)
-    return e * (0.42278433509846713 + e * (0.3224670334241132 - e * 0.0673523010531981));
-  double x = 1.0 + v;
-  int idum;
-  return BesselLib_LogGamma(&x, &idum);
-}
-
 // sum_k c^k / (k! (nu+1)_k), c = z^2/4: stops when the geometric bound of the tail is below
 // half of tol times the sum.  In the region of use |c| <= nu + 2, so the terms fall at least
 // like 1/k! after the first two and the cap is never reached.
@@ -60,7 +43,7 @@ static void seriesMember(double hzr, double hzi, double ahz, double argz, double
 {
   double nu = v0 + (double)m;
   // |z/2|^v0 by pow: for tiny z, exp(v0 ln|z/2|) would carry the rounding of a large log.
-  double mag = std::pow(ahz, v0) * std::exp(shift - logGammaOnePlus(v0)) * scale;
+  double mag = std::pow(ahz, v0) * std::exp(shift - BesselLib_LogGammaOnePlus(v0)) * scale;
   double fr = mag * std::cos(v0 * argz), fi = mag * std::sin(v0 * argz);
   for (int j = 1; j <= m; ++j) {
     double d = 1.0 / (v0 + (double)j);

@@ -3,62 +3,21 @@
 // levels.  State: none.  Errors: nz = -1 on overflow.
 #include "BesselKernels.h"
 #include "BesselLib.h"
+#include "UniformDebyeTerm.h"
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
-
-// The exponent of a member in extended precision: near the limits it reaches 700, where
-// one unit in the last place of a double is already 1.1e-13 of the result.  (Where long
-// double is double, the results keep that error, about 2e-13 at worst.)
-static void extendedExponent(double zr, double zi, double fn, int ikflg, int kode,
-                             long double *er, long double *ei)
-{
-  typedef std::complex<long double> Cx;
-  Cx z(zr, zi);
-  long double nu = fn;
-  Cx w = z / nu;
-  Cx s = std::sqrt(1.0L + w * w);
-  Cx x = nu * (s - std::log((1.0L + s) / w));  // zeta2 - zeta1
-  if (ikflg == 2) x = -x;
-  if (kode == 2) x += ikflg == 1 ? Cx(-zr, 0.0L) : z;
-  if (kode == 3) x -= z;
-  *er = x.real();
-  *ei = x.imag();
-}
 
 // One member I_fn(z) (kode 2: times exp(-Re z)) in the scale level it needs: the true value
 // is (sr, si) csr[level].  Returns 0, 1 for underflow, -1 for overflow.
 static int expandMember(double zr, double zi, double fn, int kode, double tol, double elim,
                         double alim, double ascle, double *sr, double *si, int *level)
 {
-  const double lnScale[3] = {-std::log(tol), 0.0, std::log(tol)};
-  int init = 0, ikflg = 1, ipmtr = 0;
-  double phir, phii, z1r, z1i, z2r, z2i, smr, smi, cwr[16], cwi[16];
-  // zeta1 and zeta2 are not used: the exponent is formed in extended precision.
-  BesselLib_UniformDebyeExpansion(&zr, &zi, &fn, &ikflg, &ipmtr, &tol, &init, &phir, &phii,
-                                  &z1r, &z1i, &z2r, &z2i, &smr, &smi, cwr, cwi);
-  long double xr, xi;
-  extendedExponent(zr, zi, fn, 1, kode, &xr, &xi);
-  double rs = (double)xr;
-  *level = 1;
-  if (std::fabs(rs) > elim) return rs > 0.0 ? -1 : 1;
-  if (std::fabs(rs) >= alim) {
-    rs += std::log(BesselLib_ComplexAbs(&phir, &phii));
-    if (std::fabs(rs) > elim) return rs > 0.0 ? -1 : 1;
-    *level = rs > 0.0 ? 2 : 0;
-  }
-  long double m = std::exp(xr + lnScale[*level]);
-  double cr = (double)(m * std::cos(xi)), ci = (double)(m * std::sin(xi));
-  double pr = phir * smr - phii * smi, pi = phir * smi + phii * smr;
-  *sr = pr * cr - pi * ci;
-  *si = pr * ci + pi * cr;
-  if (*level == 0) {
-    int nw;
-    BesselLib_UnderflowCheck(sr, si, &nw, &ascle, &tol);
-    if (nw != 0) return 1;
-  }
-  return 0;
+  int init = 0;
+  double cwr[16], cwi[16];
+  return BesselLib_DebyeMember(zr, zi, fn, 1, kode, tol, elim, alim, ascle, &init, cwr, cwi,
+                               sr, si, level);
 }
 
 void BesselLib_IUniform1(const double *zr, const double *zi, const double *fnu,

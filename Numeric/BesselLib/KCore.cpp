@@ -117,22 +117,10 @@ static void pairClosed(double zr, double zi, double dnu, double *s1r, double *s1
 // Gamma(1 + dnu), Gamma(1 - dnu) and the series' two gamma-function terms
 // g1 = (1/Gamma(1-dnu) - 1/Gamma(1+dnu)) / (2 dnu), g2 = (1/Gamma(1-dnu) + 1/Gamma(1+dnu)) / 2;
 // g1 by its Taylor series near 0, where the difference would cancel.
-// ln Gamma(1 + x), |x| <= 1/2.  The library's log-gamma gives the table value of a whole
-// number for arguments within float rounding below it (Gamma(1 - 1e-8) would come out 1, an
-// error of 6e-9); near x = 0 the Taylor series at Gamma(1) takes over.
-static double logGammaOnePlus(double x)
-{
-  if (std::fabs(x) < 1.0e-6)
-    return x * (-0.5772156649015329 + x * (0.8224670334241132 - x * 0.40068563438653143));
-  int ist;
-  double a = 1.0 + x;
-  return BesselLib_LogGamma(&a, &ist);
-}
-
 static void gammaTerms(double dnu, double *gp, double *gm, double *g1, double *g2)
 {
-  *gp = std::exp(logGammaOnePlus(dnu));
-  *gm = std::exp(logGammaOnePlus(-dnu));
+  *gp = std::exp(BesselLib_LogGammaOnePlus(dnu));
+  *gm = std::exp(BesselLib_LogGammaOnePlus(-dnu));
   if (std::fabs(dnu) <= 0.1) {
     double d2 = dnu * dnu, p = 1.0;
     *g1 = 0.0;

@@ -5,6 +5,7 @@
 // State: none.  Errors: nz = -1 on overflow.
 #include "BesselKernels.h"
 #include "BesselLib.h"
+#include "UniformDebyeTerm.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,62 +19,6 @@ struct Expansion {
   double cwr[16], cwi[16];
 };
 }  // namespace
-
-// The exponent of a member in extended precision: near the limits it reaches 700, where
-// one unit in the last place of a double is already 1.1e-13 of the result.  (Where long
-// double is double, the results keep that error, about 2e-13 at worst.)
-static void extendedExponent(double zr, double zi, double fn, int ikflg, int kode,
-                             long double *er, long double *ei)
-{
-  typedef std::complex<long double> Cx;
-  Cx z(zr, zi);
-  long double nu = fn;
-  Cx w = z / nu;
-  Cx s = std::sqrt(1.0L + w * w);
-  Cx x = nu * (s - std::log((1.0L + s) / w));  // zeta2 - zeta1
-  if (ikflg == 2) x = -x;
-  if (kode == 2) x += ikflg == 1 ? Cx(-zr, 0.0L) : z;
-  if (kode == 3) x -= z;
-  *er = x.real();
-  *ei = x.imag();
-}
-
-// One member K_fn(x) (ikflg 2; kode 2: times exp(x), kode 3: times exp(-x)) or I_fn(x)
-// (ikflg 1; kode 2: times exp(-Re x)) in the scale level it needs: the true value is
-// (sr, si) csr[level].  *ex holds the expansion of the order (ex->init 0: none yet).
-// Returns 0, 1 for underflow, -1 for overflow.
-static int expandMember(double xr, double xi, Expansion *ex, int kode, int ikflg, double tol,
-                        double elim, double alim, double ascle, double *sr, double *si,
-                        int *level)
-{
-  const double lnScale[3] = {-std::log(tol), 0.0, std::log(tol)};
-  int ipmtr = 0;
-  double phir, phii, smr, smi;
-  double z1r, z1i, z2r, z2i;  // the exponent is formed in extended precision instead
-  BesselLib_UniformDebyeExpansion(&xr, &xi, &ex->fn, &ikflg, &ipmtr, &tol, &ex->init, &phir,
-                                  &phii, &z1r, &z1i, &z2r, &z2i, &smr, &smi, ex->cwr, ex->cwi);
-  long double yr, yi;
-  extendedExponent(xr, xi, ex->fn, ikflg, kode, &yr, &yi);
-  double rs = (double)yr;
-  *level = 1;
-  if (std::fabs(rs) > elim) return rs > 0.0 ? -1 : 1;
-  if (std::fabs(rs) >= alim) {
-    rs += std::log(BesselLib_ComplexAbs(&phir, &phii));
-    if (std::fabs(rs) > elim) return rs > 0.0 ? -1 : 1;
-    *level = rs > 0.0 ? 2 : 0;
-  }
-  long double m = std::exp(yr + lnScale[*level]);
-  double cr = (double)(m * std::cos(yi)), ci = (double)(m * std::sin(yi));
-  double pr = phir * smr - phii * smi, pi = phir * smi + phii * smr;
-  *sr = pr * cr - pi * ci;
-  *si = pr * ci + pi * cr;
-  if (*level == 0) {
-    int nw;
-    BesselLib_UnderflowCheck(sr, si, &nw, &ascle, &tol);
-    if (nw != 0) return 1;
-  }
-  return 0;
-}
 
 namespace {
 struct Levels {
@@ -141,7 +86,8 @@ static int kRun(const Levels &lv, double xr, double xi, double rzr, double rzi, 
     e->init = 0;
     double sr, si;
     int level;
-    int st = expandMember(xr, xi, e, kode, 2, lv.tol, elim, alim, lv.bry[0], &sr, &si, &level);
+    int st = BesselLib_DebyeMember(xr, xi, e->fn, 2, kode, lv.tol, elim, alim, lv.bry[0], &e->init,
+                                   e->cwr, e->cwi, &sr, &si, &level);
     if (st < 0) return -1;
     yr[k] = yi[k] = 0.0;
     if (st > 0) {
@@ -242,7 +188,8 @@ void BesselLib_KUniform1(const double *zr, const double *zi, const double *fnu,
         if (ex[j].init != 0 && ex[j].fn == local.fn) e = &ex[j];
       double sr, si;
       int level;
-      int st = expandMember(xr, xi, e, *kode, 1, *tol, *elim, *alim, lv.bry[0], &sr, &si,
+      int st = BesselLib_DebyeMember(xr, xi, e->fn, 1, *kode, *tol, *elim, *alim, lv.bry[0], &e->init,
+                                       e->cwr, e->cwi, &sr, &si,
                             &level);
       if (st < 0) {
         *nz = -1;

@@ -2,6 +2,7 @@
 // kernels: the table for whole arguments up to 100, else the Stirling series at an argument
 // shifted up to zmin = 7 with the shift divided out.
 // State: none (constant tables).  Errors: none; z <= 0 or NaN gives NaN.
+#include "BesselKernels.h"
 #include "BesselLib.h"
 #include "LogGammaTables.h"
 
@@ -55,4 +56,19 @@ double BesselLib_LogGamma(const double *z, int *status)
   for (int i = 1; i <= nzinc; i++) zp *= x + (double)(i - 1);
   double tlg = std::log(zdmy);
   return zdmy * (tlg - 1.0) - std::log(zp) + 0.5 * (BesselLib_LogTwoPi - tlg) + s;
+}
+
+// Near v = 0 and v = 1 the Taylor series of ln Gamma at 1 and at 2 (-gamma v + zeta(2) v^2/2
+// - zeta(3) v^3/3, and at 2 the same with psi(2) = 1 - gamma and zeta(k) - 1), exact to
+// rounding within 1e-6; elsewhere the table and the Stirling sum.
+double BesselLib_LogGammaOnePlus(double v)
+{
+  if (std::fabs(v) < 1.0e-6)
+    return v * (-0.5772156649015329 + v * (0.8224670334241132 - v * 0.40068563438653143));
+  double e = v - 1.0;
+  if (std::fabs(e) < 1.0e-6)
+    return e * (0.42278433509846713 + e * (0.3224670334241132 - e * 0.0673523010531981));
+  double x = 1.0 + v;
+  int status;
+  return BesselLib_LogGamma(&x, &status);
 }

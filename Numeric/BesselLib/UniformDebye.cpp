@@ -1,11 +1,14 @@
 // Numeric/BesselLib/UniformDebye.cpp: the Debye-type uniform expansion of I and K for
-// large order: its exponents, its prefactor and the sum of u_k(1/s)/fnu^k.
+// large order: its exponents, its prefactor and the sum of u_k(1/s)/fnu^k, and one member
+// in its scale level with the exponent in extended precision (UniformDebyeTerm.h).
 // State: none (the terms are kept in the caller's work arrays).  Errors: none.
 #include "BesselKernels.h"
 #include "BesselLib.h"
+#include "UniformDebyeTerm.h"
 #include "UniformTables.h"
 
 #include <cmath>
+#include <complex>
 
 // I_fnu(fnu w) ~ phi exp(zeta2 - zeta1) sum_k u_k(t)/fnu^k and K_fnu(fnu w) ~
 // phi exp(zeta1 - zeta2) sum_k (-1)^k u_k(t)/fnu^k with s = sqrt(1 + w^2), t = 1/s: the
@@ -77,4 +80,60 @@ void BesselLib_UniformDebyeExpansion(const double *zrr, const double *zri, const
   *sumi = is;
   *phir = cwrkr[15] * con[*ikflg - 1];
   *phii = cwrki[15] * con[*ikflg - 1];
+}
+
+// The exponent of a member in extended precision: near the limits it reaches 700, where
+// one unit in the last place of a double is already 1.1e-13 of the result.  (Where long
+// double is double, the results keep that error, about 2e-13 at worst.)
+static void extendedExponent(double zr, double zi, double fn, int ikflg, int kode,
+                             long double *er, long double *ei)
+{
+  typedef std::complex<long double> Cx;
+  Cx z(zr, zi);
+  long double nu = fn;
+  Cx w = z / nu;
+  Cx s = std::sqrt(1.0L + w * w);
+  Cx x = nu * (s - std::log((1.0L + s) / w));  // zeta2 - zeta1
+  if (ikflg == 2) x = -x;
+  if (kode == 2) x += ikflg == 1 ? Cx(-zr, 0.0L) : z;
+  if (kode == 3) x -= z;
+  *er = x.real();
+  *ei = x.imag();
+}
+
+// One member K_fn(x) (ikflg 2; kode 2: times exp(x), kode 3: times exp(-x)) or I_fn(x)
+// (ikflg 1; kode 2: times exp(-Re x)) in the scale level it needs: the true value is
+// (sr, si) csr[level].  init, cwr, cwi: the expansion of the order (init 0: none yet).
+// Returns 0, 1 for underflow, -1 for overflow.
+int BesselLib_DebyeMember(double xr, double xi, double fn, int ikflg, int kode, double tol,
+                          double elim, double alim, double ascle, int *init, double *cwr,
+                          double *cwi, double *sr, double *si, int *level)
+{
+  const double lnScale[3] = {-std::log(tol), 0.0, std::log(tol)};
+  int ipmtr = 0;
+  double phir, phii, smr, smi;
+  double z1r, z1i, z2r, z2i;  // the exponent is formed in extended precision instead
+  BesselLib_UniformDebyeExpansion(&xr, &xi, &fn, &ikflg, &ipmtr, &tol, init, &phir,
+                                  &phii, &z1r, &z1i, &z2r, &z2i, &smr, &smi, cwr, cwi);
+  long double yr, yi;
+  extendedExponent(xr, xi, fn, ikflg, kode, &yr, &yi);
+  double rs = (double)yr;
+  *level = 1;
+  if (std::fabs(rs) > elim) return rs > 0.0 ? -1 : 1;
+  if (std::fabs(rs) >= alim) {
+    rs += std::log(BesselLib_ComplexAbs(&phir, &phii));
+    if (std::fabs(rs) > elim) return rs > 0.0 ? -1 : 1;
+    *level = rs > 0.0 ? 2 : 0;
+  }
+  long double m = std::exp(yr + lnScale[*level]);
+  double cr = (double)(m * std::cos(yi)), ci = (double)(m * std::sin(yi));
+  double pr = phir * smr - phii * smi, pi = phir * smi + phii * smr;
+  *sr = pr * cr - pi * ci;
+  *si = pr * ci + pi * cr;
+  if (*level == 0) {
+    int nw;
+    BesselLib_UnderflowCheck(sr, si, &nw, &ascle, &tol);
+    if (nw != 0) return 1;
+  }
+  return 0;
 }
