@@ -43,7 +43,7 @@ void riccatiTable(int N, double u, bool PsiOnly, Complex *T)
 int finiteDegrees(int N, const Complex *T)
 {
   int n = 1;
-  while(n <= N && std::isfinite(T[n].real()) && std::isfinite(T[n].imag())) n++;
+  while(n <= N && Scattering_IsFinite(T[n])) n++;
   return n - 1;
 }
 

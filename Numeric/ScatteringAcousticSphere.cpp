@@ -25,8 +25,6 @@ static void sphericalHankelTable(int N, double x, Scattering_Complex *H)
   for(int n = 0; n <= N; n++) H[n] = Scattering_Complex(BesselSphericalJnOneOrder(n, x), BesselSphericalYnOneOrder(n, x));
 }
 
-static bool isFinite(Scattering_Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
-
 // The sum of one series, without its factor -1 (-k for the radial derivative); for the cross
 // sections the far-field sum sum (2n+1) P_n c_n.
 static Scattering_Complex sphereSum(struct BuiltinFunctionCall *Fct, SphereSeries Kind, double k, double a, double r,
@@ -54,7 +52,7 @@ static Scattering_Complex sphereSum(struct BuiltinFunctionCall *Fct, SphereSerie
       p = next;
     }
     // Where y_n overflows (tiny k a or k r, high order) every later term is below a double.
-    if(!isFinite(Ha[n + 1]) || (!cross && !isFinite(Hr[n + 1]))) break;
+    if(!Scattering_IsFinite(Ha[n + 1]) || (!cross && !Scattering_IsFinite(Hr[n + 1]))) break;
     Scattering_Complex coef;  // the coefficient of the outgoing wave of order n
     if(hard) {
       const Scattering_Complex dH = ((double)n / ka) * Ha[n] - Ha[n + 1];

@@ -8,6 +8,7 @@
 
 #include "assembly/BuiltinFunctionTable.h"
 
+#include <cmath>
 #include <complex>
 
 struct Value;
@@ -43,6 +44,12 @@ Scattering_Complex Scattering_dHankel(const Scattering_Complex *Z, int n, double
 
 // Scattering_ImaginaryUnitPower: j^n, exactly, for any integer n.
 Scattering_Complex Scattering_ImaginaryUnitPower(int n);
+
+// Scattering_IsFinite: both parts finite (a tabulated wave that overflowed is not).
+inline bool Scattering_IsFinite(Scattering_Complex z)
+{
+  return std::isfinite(z.real()) && std::isfinite(z.imag());
+}
 
 // Scattering_SetComplex: a complex scalar result: the type, component 0 and component 9
 // (whatever the number of harmonics); nothing else of V is written.

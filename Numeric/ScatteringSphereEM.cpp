@@ -24,7 +24,6 @@
 
 enum SphereCut { CUT_THETA, CUT_PHI, RCS_THETA, RCS_PHI };
 
-static bool isFinite(Scattering_Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
 
 // zeta_n(ka) for n = 0 .. M from the cache, computed when k a or M changed; an order whose
 // chi_n overflows is NaN.
@@ -100,7 +99,7 @@ static Scattering_Complex cutSum(struct BuiltinFunctionCall *Fct, SphereCut Kind
   Scattering_Complex S(0., 0.);
   for(int n = 1; n <= M; n++) {
     // beyond an overflow of chi_n every term is below a double
-    if(!isFinite(Z[n + 1])) break;
+    if(!Scattering_IsFinite(Z[n + 1])) break;
     angularTerm(&g, n);
     const double f = (2. * n + 1.) / (n * (n + 1.));
     const Scattering_Complex dZ = ((n + 1.) / ka) * Z[n] - Z[n + 1];
@@ -182,7 +181,7 @@ void F_CurrentPerfectlyConductingSphere(struct BuiltinFunctionCall *Fct, struct 
   if(N > 1) {
     const Scattering_Complex *Z = riccatiTable(Fct, N, ka);
     for(int n = 1; n < N; n++) {
-      if(!isFinite(Z[n + 1])) break;
+      if(!Scattering_IsFinite(Z[n + 1])) break;
       angularTerm(&g, n);
       const Scattering_Complex c = Scattering_ImaginaryUnitPower(-n) * ((2. * n + 1.) / (n * (n + 1.)));
       const Scattering_Complex dZ = ((n + 1.) / ka) * Z[n] - Z[n + 1];
